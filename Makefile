@@ -1,0 +1,29 @@
+# Entry points: `make run` (the demo) and `make test` (sanitizer build, every test through CTest).
+JOBS ?= $(shell nproc)
+CTEST_ARGS ?=
+
+.PHONY: deps run test bench format clean
+
+deps:
+	@scripts/install-deps
+
+run: deps
+	cmake --preset release >/dev/null
+	cmake --build build/release -j $(JOBS)
+	scripts/demo build/release
+
+test: deps
+	cmake --preset asan >/dev/null
+	cmake --build build/asan -j $(JOBS)
+	ctest --test-dir build/asan -j $(JOBS) --output-on-failure --no-tests=error $(CTEST_ARGS)
+
+bench: deps
+	cmake --preset bench >/dev/null
+	cmake --build build/bench -j $(JOBS)
+	scripts/bench build/bench
+
+format:
+	git ls-files '*.h' '*.cpp' | xargs clang-format -i
+
+clean:
+	rm -rf build
