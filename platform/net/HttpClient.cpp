@@ -198,7 +198,9 @@ void HttpClient::StartTransfer(const std::shared_ptr<RequestCore>& core) {
                              core->body.empty() ? ""
                                                 : reinterpret_cast<const char*>(core->body.data()));
         }
-        if (core->method != "POST")
+        if (core->method == "HEAD")
+            curl_easy_setopt(easy, CURLOPT_NOBODY, 1L); // else libcurl waits for a body
+        else if (core->method != "POST")
             curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, core->method.c_str());
     }
 
@@ -239,7 +241,8 @@ void HttpClient::Pump() {
     }
     if (m_transfers == 0)
         return;
-    curl_multi_poll(m_multi, nullptr, 0, 0, nullptr);
+    // No curl_multi_poll before the perform: with a 0 ms wait it only tells what perform finds
+    // out anyway, and beyond ten sockets it allocates its poll array on every call.
     int running = 0;
     curl_multi_perform(m_multi, &running);
     int left = 0;

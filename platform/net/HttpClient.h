@@ -35,8 +35,9 @@ public:
     static HttpClient& Shared();
 
     // One step of every request in flight: completes local reads whose bytes are in, lets
-    // libcurl move data (poll with a 0 ms wait, perform) and completes finished transfers.
-    // Allocates nothing while no request starts or ends.
+    // libcurl move whatever data is ready (curl_multi_perform, which never waits) and completes
+    // finished transfers (curl_multi_info_read). Allocates nothing while no request starts or
+    // ends and no data arrives.
     void Pump();
 
     // Requests sent and not yet done.
