@@ -19,6 +19,17 @@ using detail::RequestCore;
 
 enum class Scheme { Http, File, Jar, Other };
 
+bool EqualsNoCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (std::tolower(static_cast<unsigned char>(a[i])) !=
+            std::tolower(static_cast<unsigned char>(b[i])))
+            return false;
+    }
+    return true;
+}
+
 Scheme SchemeOf(std::string_view url) {
     auto startsWith = [&](std::string_view prefix) {
         if (url.size() < prefix.size())
@@ -205,18 +216,21 @@ void HttpClient::StartTransfer(const std::shared_ptr<RequestCore>& core) {
     }
 
     bool hasContentType = false;
+    bool hasExpect = false;
     for (const auto& [name, value] : core->headers) {
         std::string line = name + ": " + value;
         if (value.empty())
             line = name + ";"; // libcurl's form for a header with an empty value
-        hasContentType |= curl_strnequal(name.c_str(), "Content-Type", 13) != 0;
+        hasContentType |= EqualsNoCase(name, "Content-Type");
+        hasExpect |= EqualsNoCase(name, "Expect");
         core->headerList = curl_slist_append(core->headerList, line.c_str());
     }
     if (core->hasBody && !hasContentType)
         core->headerList =
             curl_slist_append(core->headerList, "Content-Type: application/octet-stream");
     // Bodies go out at once rather than after a second's wait for "100 Continue".
-    core->headerList = curl_slist_append(core->headerList, "Expect:");
+    if (!hasExpect)
+        core->headerList = curl_slist_append(core->headerList, "Expect:");
     curl_easy_setopt(easy, CURLOPT_HTTPHEADER, core->headerList);
 
     if (curl_easy_setopt(easy, CURLOPT_URL, core->url.c_str()) != CURLE_OK) {
