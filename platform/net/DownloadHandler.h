@@ -19,7 +19,7 @@ public:
     // Before the first bytes of the final response; expectedLength is -1 when unknown.
     virtual void Begin(std::int64_t expectedLength) { (void)expectedLength; }
 
-    // A piece of the body. Returning false fails the request with Error() as its error text.
+    // The next bytes of the body. Returning false fails the request with Error() as its error text.
     virtual bool Receive(std::span<const std::uint8_t> data) = 0;
 
     // Once, when the request ends (success or not).

@@ -73,7 +73,7 @@ protected:
                                          return sink.write(chunk.data(), chunk.size());
                                      });
         });
-        // Chunked, no length: 16 pieces of 1 KiB, 20 ms apart.
+        // Chunked, no length: 16 chunks of 1 KiB, 20 ms apart.
         http.Get("/slow-chunked", [this](const httplib::Request&, httplib::Response& res) {
             res.set_chunked_content_provider("application/octet-stream",
                                              [this](size_t offset, httplib::DataSink& sink) {
