@@ -1,0 +1,190 @@
+#include "platform/io/File.h"
+
+#include "platform/engine/Errors.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <sys/stat.h>
+#include <system_error>
+#include <unistd.h>
+
+namespace io {
+namespace {
+
+[[noreturn]] void Fail(const char* what, const std::string& path, int error) {
+    throw engine::IOException(std::string(what) + " '" + path + "': " + std::strerror(error));
+}
+
+[[noreturn]] void Fail(const char* what, const std::string& path, const std::error_code& error) {
+    throw engine::IOException(std::string(what) + " '" + path + "': " + error.message());
+}
+
+// Closes the descriptor on every path out of a read or write.
+class Fd {
+public:
+    explicit Fd(int fd) : m_fd(fd) {}
+    ~Fd() {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    Fd(const Fd&) = delete;
+    Fd& operator=(const Fd&) = delete;
+    int Get() const { return m_fd; }
+    // Closes now so that a failing close (a deferred write error) is reported.
+    int Close() {
+        int rc = ::close(m_fd);
+        m_fd = -1;
+        return rc;
+    }
+
+private:
+    int m_fd;
+};
+
+template <typename Buffer> Buffer ReadAll(const std::string& path) {
+    Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (fd.Get() < 0)
+        Fail("Cannot open file", path, errno);
+    struct stat st {};
+    if (::fstat(fd.Get(), &st) != 0)
+        Fail("Cannot read file", path, errno);
+    if (S_ISDIR(st.st_mode))
+        Fail("Cannot read file", path, EISDIR);
+    Buffer out;
+    // The size is a hint only: the file may grow or shrink while it is read.
+    out.resize(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 0));
+    std::size_t used = 0;
+    char probe[4096];
+    for (;;) {
+        // Once the expected size is in, read into a small probe so that a file of exactly the
+        // stated size does not double the buffer just to see its end.
+        bool full = used == out.size();
+        char* target = full ? probe : reinterpret_cast<char*>(out.data()) + used;
+        std::size_t room = full ? sizeof probe : out.size() - used;
+        ssize_t n = ::read(fd.Get(), target, room);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            Fail("Cannot read file", path, errno);
+        }
+        if (n == 0)
+            break;
+        if (full)
+            out.insert(out.end(), probe, probe + n);
+        used += static_cast<std::size_t>(n);
+    }
+    out.resize(used);
+    return out;
+}
+
+void WriteAll(const std::string& path, const void* data, std::size_t size) {
+    Fd fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+    if (fd.Get() < 0)
+        Fail("Cannot open file for writing", path, errno);
+    const char* p = static_cast<const char*>(data);
+    while (size > 0) {
+        ssize_t n = ::write(fd.Get(), p, size);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            Fail("Cannot write file", path, errno);
+        }
+        p += n;
+        size -= static_cast<std::size_t>(n);
+    }
+    if (fd.Close() != 0)
+        Fail("Cannot write file", path, errno);
+}
+
+} // namespace
+
+Bytes File::ReadAllBytes(const std::string& path) {
+    return ReadAll<Bytes>(path);
+}
+
+std::string File::ReadAllText(const std::string& path) {
+    return ReadAll<std::string>(path);
+}
+
+void File::WriteAllBytes(const std::string& path, std::span<const std::uint8_t> bytes) {
+    WriteAll(path, bytes.data(), bytes.size());
+}
+
+void File::WriteAllText(const std::string& path, std::string_view text) {
+    WriteAll(path, text.data(), text.size());
+}
+
+bool File::Exists(const std::string& path) noexcept {
+    struct stat st {};
+    return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+void File::Delete(const std::string& path) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0) {
+        if (errno == ENOENT)
+            return;
+        Fail("Cannot delete file", path, errno);
+    }
+    if (S_ISDIR(st.st_mode))
+        Fail("Cannot delete file", path, EISDIR);
+    if (::unlink(path.c_str()) != 0 && errno != ENOENT)
+        Fail("Cannot delete file", path, errno);
+}
+
+std::uint64_t File::Size(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0)
+        Fail("Cannot find file", path, errno);
+    if (!S_ISREG(st.st_mode))
+        Fail("Cannot find file", path, EISDIR);
+    return static_cast<std::uint64_t>(st.st_size);
+}
+
+bool Directory::Exists(const std::string& path) noexcept {
+    struct stat st {};
+    return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+void Directory::Create(const std::string& path) {
+    if (path.empty())
+        throw engine::IOException("Cannot create folder '': empty path");
+    std::error_code ec;
+    std::filesystem::create_directories(path, ec);
+    if (ec)
+        Fail("Cannot create folder", path, ec);
+    if (!Exists(path))
+        Fail("Cannot create folder", path, EEXIST);
+}
+
+void Directory::DeleteRecursive(const std::string& path) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0)
+        Fail("Cannot delete folder", path, errno);
+    if (!S_ISDIR(st.st_mode))
+        Fail("Cannot delete folder", path, ENOTDIR);
+    // remove_all does not follow symbolic links inside the tree, so a link to a folder
+    // elsewhere is removed as a link and its target is left alone.
+    std::error_code ec;
+    std::filesystem::remove_all(path, ec);
+    if (ec)
+        Fail("Cannot delete folder", path, ec);
+}
+
+void Directory::Delete(const std::string& path) {
+    if (::rmdir(path.c_str()) != 0)
+        Fail("Cannot delete folder", path, errno);
+}
+
+std::string ParentFolder(std::string_view path) {
+    auto slash = path.find_last_of('/');
+    if (slash == std::string_view::npos)
+        return {};
+    if (slash == 0)
+        return "/";
+    return std::string(path.substr(0, slash));
+}
+
+} // namespace io

@@ -1,0 +1,53 @@
+// Whole-file reads and writes and folder operations on the local file system. Used by the file
+// store, the downloader's catalog and bundle writers, the launcher and the URL loader. Every
+// failure throws engine::IOException whose message names the path.
+#pragma once
+
+#include "platform/io/Bytes.h"
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace io {
+
+class File {
+public:
+    // The whole file's content. Throws when the file is missing or unreadable.
+    static Bytes ReadAllBytes(const std::string& path);
+    static std::string ReadAllText(const std::string& path);
+
+    // Creates or truncates the file and writes all bytes. The folder must exist.
+    static void WriteAllBytes(const std::string& path, std::span<const std::uint8_t> bytes);
+    static void WriteAllText(const std::string& path, std::string_view text);
+
+    // True only for an existing regular file (a folder of that name does not count).
+    static bool Exists(const std::string& path) noexcept;
+
+    // Removes the file; a missing file is not an error, a folder of that name is.
+    static void Delete(const std::string& path);
+
+    // Size in bytes of an existing regular file.
+    static std::uint64_t Size(const std::string& path);
+};
+
+class Directory {
+public:
+    static bool Exists(const std::string& path) noexcept;
+
+    // Creates the folder and any missing parents; an existing folder is fine.
+    static void Create(const std::string& path);
+
+    // Removes the folder with everything in it. A missing folder is an error, as is a file.
+    static void DeleteRecursive(const std::string& path);
+
+    // Removes an empty folder.
+    static void Delete(const std::string& path);
+};
+
+// The folder part of a path ("a/b/c.txt" -> "a/b", "c.txt" -> ""), for creating the folder
+// that will hold a file.
+std::string ParentFolder(std::string_view path);
+
+} // namespace io

@@ -1,0 +1,221 @@
+#include "platform/io/IoPool.h"
+
+#include "platform/engine/Errors.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace io {
+namespace {
+
+std::string ErrorText(const char* what, const std::string& path, int error) {
+    return std::string(what) + " '" + path + "': " + std::strerror(error);
+}
+
+// An open descriptor handed from the opening thread to the pool job.
+struct OpenFile {
+    int fd = -1;
+    std::string path;
+    ~OpenFile() {
+        if (fd >= 0)
+            ::close(fd);
+    }
+};
+
+std::shared_ptr<OpenFile> Open(const std::string& path, int flags, const char* what) {
+    auto file = std::make_shared<OpenFile>();
+    file->path = path;
+    file->fd = ::open(path.c_str(), flags | O_CLOEXEC, 0644);
+    if (file->fd < 0)
+        throw engine::IOException(ErrorText(what, path, errno));
+    struct stat st {};
+    if (::fstat(file->fd, &st) == 0 && S_ISDIR(st.st_mode))
+        throw engine::IOException(ErrorText(what, path, EISDIR));
+    return file;
+}
+
+IoStatus ReadOpen(OpenFile& file, Bytes& out) {
+    struct stat st {};
+    if (::fstat(file.fd, &st) != 0)
+        return {ErrorText("Cannot read file", file.path, errno)};
+    out.resize(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 0));
+    std::size_t used = 0;
+    std::uint8_t probe[4096];
+    for (;;) {
+        // Past the stated size, read into a probe: the buffer grows only if the file did.
+        bool full = used == out.size();
+        std::uint8_t* target = full ? probe : out.data() + used;
+        std::size_t room = full ? sizeof probe : out.size() - used;
+        ssize_t n = ::pread(file.fd, target, room, static_cast<off_t>(used));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            out.clear();
+            return {ErrorText("Cannot read file", file.path, errno)};
+        }
+        if (n == 0)
+            break;
+        if (full)
+            out.insert(out.end(), probe, probe + n);
+        used += static_cast<std::size_t>(n);
+    }
+    out.resize(used);
+    ::close(file.fd);
+    file.fd = -1;
+    return {};
+}
+
+IoStatus WriteOpen(OpenFile& file, const Bytes& bytes) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        ssize_t n =
+            ::pwrite(file.fd, bytes.data() + done, bytes.size() - done, static_cast<off_t>(done));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return {ErrorText("Cannot write file", file.path, errno)};
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    int rc = ::close(file.fd);
+    file.fd = -1;
+    if (rc != 0)
+        return {ErrorText("Cannot write file", file.path, errno)};
+    return {};
+}
+
+thread_local const IoPool* t_currentPool = nullptr;
+
+} // namespace
+
+IoPool::IoPool(std::size_t threads) : m_threadCount(std::max<std::size_t>(threads, 1)) {
+    m_threads.reserve(m_threadCount);
+    for (std::size_t i = 0; i < m_threadCount; ++i)
+        m_threads.emplace_back([this] { Run(); });
+}
+
+IoPool::~IoPool() {
+    Shutdown();
+}
+
+IoPool& IoPool::Shared() {
+    static IoPool pool;
+    return pool;
+}
+
+void IoPool::Submit(std::function<void()> job) {
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_stopping)
+            throw engine::InvalidOperationException("The I/O pool has been shut down.");
+        m_jobs.push_back(std::move(job));
+    }
+    m_wake.notify_one();
+}
+
+void IoPool::ReadAsync(const std::string& path, ReadCallback callback) {
+    auto file = Open(path, O_RDONLY, "Cannot open file");
+    Submit([file, callback = std::move(callback)] {
+        Bytes data;
+        IoStatus status = ReadOpen(*file, data);
+        if (callback)
+            callback(status, std::move(data));
+    });
+}
+
+void IoPool::ReadAsync(const std::string& path, ReadCallback callback, MainThreadQueue& deliverOn) {
+    auto file = Open(path, O_RDONLY, "Cannot open file");
+    Submit([file, callback = std::move(callback), poster = deliverOn.GetPoster()]() mutable {
+        auto data = std::make_shared<Bytes>();
+        IoStatus status = ReadOpen(*file, *data);
+        poster.Post([status = std::move(status), data, callback = std::move(callback)] {
+            if (callback)
+                callback(status, std::move(*data));
+        });
+    });
+}
+
+void IoPool::WriteAsync(const std::string& path, Bytes bytes, WriteCallback callback) {
+    auto file = Open(path, O_WRONLY | O_CREAT | O_TRUNC, "Cannot open file for writing");
+    Submit([file, bytes = std::move(bytes), callback = std::move(callback)] {
+        IoStatus status = WriteOpen(*file, bytes);
+        if (callback)
+            callback(status);
+    });
+}
+
+void IoPool::WriteAsync(const std::string& path, Bytes bytes, WriteCallback callback,
+                        MainThreadQueue& deliverOn) {
+    auto file = Open(path, O_WRONLY | O_CREAT | O_TRUNC, "Cannot open file for writing");
+    Submit([file, bytes = std::move(bytes), callback = std::move(callback),
+            poster = deliverOn.GetPoster()]() mutable {
+        IoStatus status = WriteOpen(*file, bytes);
+        poster.Post([status = std::move(status), callback = std::move(callback)] {
+            if (callback)
+                callback(status);
+        });
+    });
+}
+
+void IoPool::Shutdown() {
+    if (t_currentPool == this)
+        throw engine::InvalidOperationException(
+            "The I/O pool cannot be shut down from its own thread.");
+    {
+        std::lock_guard lock(m_mutex);
+        m_stopping = true;
+    }
+    m_wake.notify_all();
+    for (auto& thread : m_threads) {
+        if (thread.joinable())
+            thread.join();
+    }
+    m_threads.clear();
+}
+
+void IoPool::SetErrorHandler(ErrorHandler handler) {
+    std::lock_guard lock(m_mutex);
+    m_errorHandler = std::move(handler);
+}
+
+void IoPool::Report(const std::string& message) {
+    ErrorHandler handler;
+    {
+        std::lock_guard lock(m_mutex);
+        handler = m_errorHandler;
+    }
+    if (handler)
+        handler(message);
+    else
+        std::fprintf(stderr, "I/O pool: %s\n", message.c_str());
+}
+
+void IoPool::Run() {
+    t_currentPool = this;
+    for (;;) {
+        std::function<void()> job;
+        {
+            std::unique_lock lock(m_mutex);
+            m_wake.wait(lock, [this] { return m_stopping || !m_jobs.empty(); });
+            if (m_jobs.empty())
+                return; // stopping and nothing left
+            job = std::move(m_jobs.front());
+            m_jobs.pop_front();
+        }
+        try {
+            job();
+        } catch (const std::exception& e) {
+            Report(e.what());
+        } catch (...) {
+            Report("unknown error");
+        }
+    }
+}
+
+} // namespace io

@@ -1,0 +1,110 @@
+#include "platform/engine/Errors.h"
+#include "platform/io/File.h"
+#include "tests/io/TestFiles.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+
+using testfiles::TempFolder;
+using testfiles::ToBytes;
+
+TEST(FileTests, WritesReplaceTheWholeFile) {
+    TempFolder dir;
+    const std::string path = dir / "data.bin";
+    io::File::WriteAllBytes(path, io::Bytes(100, 7));
+    ASSERT_EQ(io::File::Size(path), 100u);
+
+    io::File::WriteAllText(path, "0123456789");
+    EXPECT_EQ(io::File::Size(path), 10u);
+    EXPECT_EQ(io::File::ReadAllText(path), "0123456789");
+    EXPECT_EQ(io::File::ReadAllBytes(path), ToBytes("0123456789"));
+
+    io::File::WriteAllBytes(path, {});
+    EXPECT_TRUE(io::File::Exists(path));
+    EXPECT_TRUE(io::File::ReadAllBytes(path).empty());
+}
+
+TEST(FileTests, ReadsFilesLargerThanOneBlock) {
+    TempFolder dir;
+    io::Bytes big(200'000);
+    for (std::size_t i = 0; i < big.size(); ++i)
+        big[i] = static_cast<std::uint8_t>(i * 31);
+    io::File::WriteAllBytes(dir / "big", big);
+    EXPECT_EQ(io::File::ReadAllBytes(dir / "big"), big);
+}
+
+TEST(FileTests, FailuresNameThePath) {
+    TempFolder dir;
+    const std::string missing = dir / "nope/file.txt";
+    auto expectNamed = [&](auto&& action, const std::string& path) {
+        try {
+            action();
+            FAIL() << "no error for " << path;
+        } catch (const engine::IOException& e) {
+            EXPECT_NE(std::string(e.what()).find(path), std::string::npos) << e.what();
+        }
+    };
+    expectNamed([&] { io::File::ReadAllBytes(missing); }, missing);
+    expectNamed([&] { io::File::WriteAllText(missing, "x"); }, missing);
+    expectNamed([&] { io::File::Size(missing); }, missing);
+    expectNamed([&] { io::File::ReadAllText(dir.Path()); }, dir.Path());
+    expectNamed([&] { io::File::Delete(dir.Path()); }, dir.Path());
+    expectNamed([&] { io::Directory::DeleteRecursive(dir / "nope"); }, dir / "nope");
+}
+
+TEST(FileTests, ExistenceTellsFilesFromFolders) {
+    TempFolder dir;
+    io::File::WriteAllText(dir / "f", "x");
+    io::Directory::Create(dir / "d");
+    EXPECT_TRUE(io::File::Exists(dir / "f"));
+    EXPECT_FALSE(io::File::Exists(dir / "d"));
+    EXPECT_FALSE(io::File::Exists(dir / "missing"));
+    EXPECT_FALSE(io::File::Exists(""));
+    EXPECT_TRUE(io::Directory::Exists(dir / "d"));
+    EXPECT_FALSE(io::Directory::Exists(dir / "f"));
+    EXPECT_FALSE(io::Directory::Exists(dir / "missing"));
+}
+
+TEST(FileTests, DeletingAMissingFileIsFine) {
+    TempFolder dir;
+    io::File::WriteAllText(dir / "f", "x");
+    io::File::Delete(dir / "f");
+    EXPECT_FALSE(io::File::Exists(dir / "f"));
+    EXPECT_NO_THROW(io::File::Delete(dir / "f"));
+}
+
+TEST(FileTests, CreatesFoldersWithTheirParents) {
+    TempFolder dir;
+    const std::string deep = dir / "a/b/c";
+    io::Directory::Create(deep);
+    EXPECT_TRUE(io::Directory::Exists(deep));
+    EXPECT_NO_THROW(io::Directory::Create(deep));
+    io::File::WriteAllText(dir / "file", "x");
+    EXPECT_THROW(io::Directory::Create(dir / "file"), engine::IOException);
+    EXPECT_THROW(io::Directory::Create(dir / "file/sub"), engine::IOException);
+}
+
+TEST(FileTests, RecursiveDeleteRemovesTheTreeButNotLinkTargets) {
+    TempFolder dir;
+    const std::string root = dir / "persist";
+    io::Directory::Create(root + "/cached/x/y");
+    io::File::WriteAllText(root + "/a.dat", "a");
+    io::File::WriteAllText(root + "/cached/x/y/b.dat", "b");
+    io::Directory::Create(dir / "outside");
+    io::File::WriteAllText(dir / "outside/keep.txt", "keep");
+    std::filesystem::create_directory_symlink(dir / "outside", root + "/cached/link");
+
+    io::Directory::DeleteRecursive(root);
+
+    EXPECT_FALSE(io::Directory::Exists(root));
+    EXPECT_EQ(io::File::ReadAllText(dir / "outside/keep.txt"), "keep");
+    io::File::WriteAllText(dir / "plain", "x");
+    EXPECT_THROW(io::Directory::DeleteRecursive(dir / "plain"), engine::IOException);
+}
+
+TEST(FileTests, ParentFolder) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"a/b/c.txt", "a/b"}, {"/data/x", "/data"}, {"/x", "/"}, {"c.txt", ""}, {"a//b", "a/"}};
+    for (auto [path, parent] : cases)
+        EXPECT_EQ(io::ParentFolder(path), parent) << path;
+}

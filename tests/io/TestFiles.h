@@ -1,0 +1,64 @@
+// Real temporary folders and real zip archives for the file, package and URL loader tests.
+#pragma once
+
+#include "platform/io/Bytes.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+#include <zip.h>
+
+namespace testfiles {
+
+// A fresh folder under the system's temp folder, removed with everything in it at the end.
+class TempFolder {
+public:
+    TempFolder() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "fgtest-XXXXXX").string();
+        if (!::mkdtemp(pattern.data()))
+            throw std::runtime_error("mkdtemp failed");
+        m_path = pattern;
+    }
+    ~TempFolder() {
+        std::error_code ec;
+        std::filesystem::remove_all(m_path, ec);
+    }
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+    const std::string& Path() const { return m_path; }
+    std::string operator/(const std::string& name) const { return m_path + "/" + name; }
+
+private:
+    std::string m_path;
+};
+
+inline io::Bytes ToBytes(const std::string& text) {
+    return io::Bytes(text.begin(), text.end());
+}
+
+// Writes a zip archive with the given entries (name, content), names stored exactly as given.
+inline void MakeZip(const std::string& path,
+                    const std::vector<std::pair<std::string, std::string>>& entries) {
+    int error = 0;
+    zip_t* archive = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    if (!archive)
+        throw std::runtime_error("zip_open failed");
+    for (const auto& [name, content] : entries) {
+        // The buffer must live until zip_close; the strings in entries do.
+        zip_source_t* source = zip_source_buffer(archive, content.data(), content.size(), 0);
+        if (!source || zip_file_add(archive, name.c_str(), source, ZIP_FL_ENC_RAW) < 0) {
+            zip_source_free(source);
+            zip_discard(archive);
+            throw std::runtime_error("zip_file_add failed for " + name);
+        }
+    }
+    if (zip_close(archive) != 0) {
+        zip_discard(archive);
+        throw std::runtime_error("zip_close failed");
+    }
+}
+
+} // namespace testfiles
