@@ -16,6 +16,10 @@ test: deps
 	cmake --preset asan >/dev/null
 	cmake --build build/asan -j $(JOBS)
 	ctest --test-dir build/asan -j $(JOBS) --output-on-failure --no-tests=error $(CTEST_ARGS)
+	@# ThreadSanitizer: only the programs that carry tests labelled "tsan", and only those tests.
+	cmake --preset tsan >/dev/null
+	cmake --build build/tsan -j $(JOBS) --target floorglow_tsan_tests
+	ctest --test-dir build/tsan -L tsan -j $(JOBS) --output-on-failure --no-tests=error $(CTEST_ARGS)
 
 bench: deps
 	cmake --preset bench >/dev/null

@@ -1,5 +1,8 @@
 # Helpers shared by every part of the build.
 
+# The test programs that carry "tsan"-labelled tests (filled by floorglow_test).
+add_custom_target(floorglow_tsan_tests)
+
 # Adds each direct subfolder of DIR that holds a CMakeLists.txt, in name order.
 function(floorglow_add_subdirectories dir)
   if(NOT EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${dir})
@@ -35,7 +38,8 @@ function(floorglow_library name)
 endfunction()
 
 # floorglow_test(name SOURCES ... DEPS ... [LABELS ...]): one GoogleTest program, its cases
-# registered with CTest.
+# registered with CTest. Programs labelled "tsan" are also collected in the target
+# floorglow_tsan_tests, which the ThreadSanitizer run builds instead of everything.
 function(floorglow_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;LABELS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
@@ -44,4 +48,13 @@ function(floorglow_test name)
   floorglow_warnings(${name})
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
     PROPERTIES LABELS "${ARG_LABELS}")
+  if("tsan" IN_LIST ARG_LABELS)
+    floorglow_tsan_program(${name})
+  endif()
+endfunction()
+
+# Adds an executable target to floorglow_tsan_tests (for tests registered with the "tsan" label by
+# other means than floorglow_test).
+function(floorglow_tsan_program name)
+  add_dependencies(floorglow_tsan_tests ${name})
 endfunction()

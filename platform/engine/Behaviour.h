@@ -1,0 +1,72 @@
+// The base of every scripted component: derive from it and override the life-cycle hooks you
+// need. The engine (World and Player) calls the hooks; an exception thrown by a hook is logged
+// as an error and the frame goes on.
+//
+// Order of moments: Awake when the component first finds its object active in the hierarchy
+// (inside AddComponent on an active object; at activation otherwise; after the whole scene or
+// template is built for placed components), OnEnable each time it becomes enabled and active,
+// Start once before its first Update, then Update / LateUpdate / OnGUI every frame, OnDisable
+// each time it stops being enabled and active, OnDestroy once when destroyed (only if awoken).
+#pragma once
+
+#include "platform/engine/GameObject.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+class Behaviour : public Component {
+public:
+    ~Behaviour() override;
+
+    bool IsEnabled() const noexcept { return m_enabled; }
+    // Enabling an awake component on an active object runs OnEnable inside this call; disabling
+    // runs OnDisable (and ends its tasks).
+    void SetEnabled(bool enabled);
+    // True between the OnEnable and the OnDisable moments.
+    bool IsActiveAndEnabled() const noexcept { return m_enabledMoment; }
+
+    // Editor reset: puts the settings back to their defaults. Also called by tests.
+    virtual void Reset() {}
+
+    // Calls a method registered under `name`; false when there is none.
+    bool CallMethod(std::string_view name);
+    // Registers a method that SendMessage and the delayed calls can reach by name. A later
+    // registration under the same name replaces the earlier one.
+    void RegisterMethod(std::string name, std::function<void()> method);
+    bool HasMethod(std::string_view name) const noexcept;
+
+protected:
+    Behaviour() = default;
+
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    virtual void OnApplicationFocus(bool /*focused*/) {}
+    virtual void OnGUI() {}
+    virtual void OnDrawGizmos() {}
+
+private:
+    friend class World;
+    friend class FrameLoop;
+
+    bool m_enabled = true;
+    bool m_awoken = false;
+    bool m_enabledMoment = false;
+    bool m_started = false;
+    bool m_placementPending = false;
+    // Positions in the frame lists (-1 when absent); kept by FrameLoop.
+    std::int32_t m_updateSlot = -1;
+    std::int32_t m_startSlot = -1;
+    std::vector<std::pair<std::string, std::function<void()>>> m_methods;
+};
+
+} // namespace engine

@@ -1,0 +1,19 @@
+#include "platform/engine/Component.h"
+
+#include "platform/engine/GameObject.h"
+
+namespace engine {
+
+Transform& Component::GetTransform() const noexcept {
+    return m_gameObject->GetTransform();
+}
+
+const std::string& Component::GetName() const {
+    return m_gameObject->GetName();
+}
+
+void Component::SetName(std::string name) {
+    m_gameObject->SetName(std::move(name));
+}
+
+} // namespace engine

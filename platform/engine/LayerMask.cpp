@@ -1,0 +1,68 @@
+#include "platform/engine/LayerMask.h"
+
+#include "platform/engine/Errors.h"
+
+#include <array>
+
+namespace engine {
+
+namespace {
+std::array<std::string, LayerMask::kLayerCount> BuiltInNames() {
+    std::array<std::string, LayerMask::kLayerCount> names;
+    names[0] = "Default";
+    names[1] = "TransparentFX";
+    names[2] = "Ignore Raycast";
+    names[4] = "Water";
+    names[5] = "UI";
+    return names;
+}
+
+std::array<std::string, LayerMask::kLayerCount>& Names() {
+    static std::array<std::string, LayerMask::kLayerCount> names = BuiltInNames();
+    return names;
+}
+} // namespace
+
+int LayerMask::NameToLayer(std::string_view name) noexcept {
+    if (name.empty()) {
+        return -1;
+    }
+    const auto& names = Names();
+    for (int i = 0; i < kLayerCount; ++i) {
+        if (names[static_cast<std::size_t>(i)] == name) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+std::string LayerMask::LayerToName(int layer) {
+    if (layer < 0 || layer >= kLayerCount) {
+        return {};
+    }
+    return Names()[static_cast<std::size_t>(layer)];
+}
+
+void LayerMask::SetLayerName(int layer, std::string name) {
+    if (layer < 0 || layer >= kLayerCount) {
+        throw ArgumentOutOfRangeException("layer", "The layer needs to be in the range [0...31]");
+    }
+    Names()[static_cast<std::size_t>(layer)] = std::move(name);
+}
+
+void LayerMask::ResetLayerNames() {
+    Names() = BuiltInNames();
+}
+
+LayerMask LayerMask::GetMask(std::initializer_list<std::string_view> names) noexcept {
+    std::uint32_t mask = 0;
+    for (std::string_view name : names) {
+        const int layer = NameToLayer(name);
+        if (layer >= 0) {
+            mask |= 1u << layer;
+        }
+    }
+    return LayerMask(mask);
+}
+
+} // namespace engine
