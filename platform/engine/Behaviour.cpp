@@ -18,6 +18,22 @@ void Behaviour::SetEnabled(bool enabled) {
     }
 }
 
+TaskRef Behaviour::StartTask(Task task) {
+    return World::Require().Tasks().Start(*this, std::move(task));
+}
+
+void Behaviour::StopTask(TaskRef task) noexcept {
+    if (World* world = World::Current(); world != nullptr && world->Tasks().HostOf(task) == this) {
+        world->Tasks().Stop(task);
+    }
+}
+
+void Behaviour::StopAllTasks() noexcept {
+    if (World* world = World::Current()) {
+        world->Tasks().StopAll(*this);
+    }
+}
+
 void Behaviour::RegisterMethod(std::string name, std::function<void()> method) {
     for (auto& [existing, callable] : m_methods) {
         if (existing == name) {

@@ -7,6 +7,7 @@
 #include "platform/engine/FrameLoop.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Scene.h"
+#include "platform/engine/TaskScheduler.h"
 
 #include <functional>
 #include <memory>
@@ -64,6 +65,7 @@ public:
     void RunRequestedSceneLoads();
 
     FrameLoop& Frame() noexcept { return m_frame; }
+    TaskScheduler& Tasks() noexcept { return m_tasks; }
 
     // Calls a hook, logging (not propagating) what it throws.
     static void CallHook(Behaviour& behaviour, void (Behaviour::*hook)());
@@ -91,6 +93,7 @@ private:
     };
     std::vector<SceneRequest> m_sceneRequests;
     FrameLoop m_frame;
+    TaskScheduler m_tasks;
     World* m_previous = nullptr;
 };
 
