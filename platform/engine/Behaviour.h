@@ -39,6 +39,19 @@ public:
     void StopTask(TaskRef task) noexcept;
     void StopAllTasks() noexcept;
 
+    // Calls the registered method `name` after `delay` scaled seconds (at the first frame whose
+    // time has reached it, after the Update hooks). Calls fire also while this behaviour is
+    // disabled or its object inactive, and vanish when it is destroyed. An unregistered name is
+    // logged as an error and nothing is scheduled.
+    void Invoke(std::string name, float delay);
+    // The same, then again every `repeatRate` seconds; throws ArgumentOutOfRangeException for a
+    // rate that is not above 0.
+    void InvokeRepeating(std::string name, float time, float repeatRate);
+    void CancelInvoke() noexcept;
+    void CancelInvoke(std::string_view name) noexcept;
+    bool IsInvoking() const noexcept;
+    bool IsInvoking(std::string_view name) const noexcept;
+
     // Editor reset: puts the settings back to their defaults. Also called by tests.
     virtual void Reset() {}
 

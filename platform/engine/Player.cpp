@@ -54,6 +54,7 @@ void Player::Step(float unscaledDeltaTime) {
     FrameLoop& frame = m_world.Frame();
     frame.RunStarts();
     frame.RunUpdates();
+    m_world.Calls().RunDue();
     m_world.Tasks().ResumeReady();
     frame.RunLateUpdates();
     frame.RunGUI();

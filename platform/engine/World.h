@@ -4,6 +4,7 @@
 // through GameObject, Object, Behaviour and Player.
 #pragma once
 
+#include "platform/engine/DelayedCalls.h"
 #include "platform/engine/FrameLoop.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Scene.h"
@@ -66,6 +67,7 @@ public:
 
     FrameLoop& Frame() noexcept { return m_frame; }
     TaskScheduler& Tasks() noexcept { return m_tasks; }
+    DelayedCalls& Calls() noexcept { return m_calls; }
 
     // Calls a hook, logging (not propagating) what it throws.
     static void CallHook(Behaviour& behaviour, void (Behaviour::*hook)());
@@ -94,6 +96,7 @@ private:
     std::vector<SceneRequest> m_sceneRequests;
     FrameLoop m_frame;
     TaskScheduler m_tasks;
+    DelayedCalls m_calls;
     World* m_previous = nullptr;
 };
 
