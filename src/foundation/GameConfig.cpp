@@ -1,5 +1,18 @@
 #include "src/foundation/GameConfig.h"
 
+#include "platform/engine/serial/TypeRegistry.h"
+
+FLOORGLOW_REGISTER_COMPONENT(GameConfig, "GameConfig")
+
+void GameConfig::Serialize(engine::Archive& ar) {
+    ar.Field("m_hotPatching", m_hotPatching);
+    ar.Field("m_openNoviceGuide", m_openNoviceGuide);
+    ar.Field("m_useLocalAsset", m_useLocalAsset);
+    ar.Field("m_openBrevSDK", m_openBrevSDK);
+    ar.Field("m_OpenSkipNoviceGUI", m_OpenSkipNoviceGUI);
+    ar.Field("m_packageEnum", m_packageEnum);
+}
+
 engine::ObjectPtr<GameConfig> GameConfig::Instance() {
     if (!s_instance) {
         s_instance = engine::Object::FindObjectOfType<GameConfig>();

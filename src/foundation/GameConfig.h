@@ -5,6 +5,7 @@
 
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/ObjectPtr.h"
+#include "platform/engine/serial/Archive.h"
 #include "src/foundation/PackageEnum.h"
 
 #include <cstdint>
@@ -29,6 +30,9 @@ public:
 
     // The build channel; selects the current row of PackageConfig. Default Audit.
     ::PackageEnum m_packageEnum = ::PackageEnum::Audit;
+
+    // The persisted settings, by their field names (scene files, editor).
+    void Serialize(engine::Archive& ar);
 
     // ---- static properties over the scene's configuration component ----
 

@@ -2,6 +2,7 @@
 // reads its servers and writes the run-time fields; the game logic reads the rest.
 #pragma once
 
+#include "platform/engine/serial/Archive.h"
 #include "src/foundation/PackageEnum.h"
 
 #include <string>
@@ -22,6 +23,21 @@ public:
     std::string facebookShareImage; // image shared on the social network (game logic)
     std::string analyticsKey;       // analytics key (game logic)
     std::string ftpPackageInfo;     // not stored: the raw update-information reply
+
+    // The stored fields, by name, in declaration order (versionDay and ftpPackageInfo are not).
+    void Serialize(engine::Archive& ar) {
+        ar.Field("package", package);
+        ar.Field("pakageName", pakageName);
+        ar.Field("assetPath", assetPath);
+        ar.Field("txtFtpServer", txtFtpServer);
+        ar.Field("ftpServer", ftpServer);
+        ar.Field("photoServer", photoServer);
+        ar.Field("statServer", statServer);
+        ar.Field("facebookPage", facebookPage);
+        ar.Field("facebookShareUrl", facebookShareUrl);
+        ar.Field("facebookShareImage", facebookShareImage);
+        ar.Field("analyticsKey", analyticsKey);
+    }
 
     // The info server: txtFtpServer, or ftpServer when txtFtpServer is empty.
     const std::string& TxtFtpServer() const noexcept {

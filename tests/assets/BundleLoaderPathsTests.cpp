@@ -7,6 +7,7 @@
 #include "src/assets/BundleLoader.h"
 #include "src/foundation/GameConfig.h"
 #include "src/foundation/GameDefineAot.h"
+#include "tests/foundation/StartScene.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -165,6 +166,35 @@ TEST_F(BundlePathsTest, UrlChoiceWithHotPatchingOn) {
                   c.present ? PersistPath(name) : StreamingPath(name))
             << c.name;
     }
+}
+
+TEST_F(BundlePathsTest, UrlChoiceWithHotPatchingOff) {
+    // The persistent copy is present throughout: only local-asset mode may pick it.
+    const ChoiceCase cases[] = {
+        {"plain", false, false, true, false},
+        {"logged in", false, true, true, false},
+        {"local mode", true, false, true, true},
+        {"local mode and logged in", true, true, true, true},
+    };
+    testscene::LoadStartScene(m_player, R"({"m_hotPatching": false})");
+    ASSERT_FALSE(GameConfig::HotPatching());
+    WritePersistent("main.dat");
+    for (const ChoiceCase& c : cases) {
+        GameDefineAot::AssetLoadFromLocal = c.localMode;
+        GameDefineAot::IsLogined = c.loggedIn;
+        EXPECT_EQ(BundleLoader::GetAssetBundlePath("main.dat"),
+                  c.expectPersistent ? PersistUrl("main.dat") : StreamingUrl("main.dat"))
+            << c.name;
+        EXPECT_EQ(BundleLoader::GetAssetPathBySyncLoad("main.dat"), StreamingPath("main.dat"))
+            << c.name;
+    }
+}
+
+TEST_F(BundlePathsTest, ConfigurationComponentWithHotPatchingOnBehavesAsNone) {
+    testscene::LoadStartScene(m_player, R"({"m_hotPatching": true})");
+    WritePersistent("music.dat");
+    EXPECT_EQ(BundleLoader::GetAssetPathBySyncLoad("music.dat"), PersistPath("music.dat"));
+    EXPECT_EQ(BundleLoader::GetAssetBundlePath("music.dat"), PersistUrl("music.dat"));
 }
 
 } // namespace

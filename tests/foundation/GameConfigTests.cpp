@@ -3,7 +3,10 @@
 #include "platform/engine/Errors.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Player.h"
+#include "platform/engine/serial/JsonArchive.h"
+#include "platform/engine/serial/TypeRegistry.h"
 #include "src/foundation/GameConfig.h"
+#include "tests/foundation/StartScene.h"
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -104,6 +107,49 @@ TEST(GameConfig, ComponentOfAnEndedPlayerIsNotReused) {
     }
     engine::Player player;
     EXPECT_THROW(GameConfig::PackageEnum(), engine::NullReferenceException);
+}
+
+struct SettingsCase {
+    const char* name;
+    const char* settings;
+    bool hotPatching, noviceGuide, localAsset, brevSdk, skipNovice;
+    PackageEnum channel;
+};
+
+const SettingsCase kSettings[] = {
+    {"defaults", "{}", true, false, false, false, false, PackageEnum::Audit},
+    {"hot patching off", R"({"m_hotPatching": false})", false, false, false, false, false,
+     PackageEnum::Audit},
+    {"every flag flipped",
+     R"({"m_hotPatching": false, "m_openNoviceGuide": true, "m_useLocalAsset": true,
+         "m_openBrevSDK": true, "m_OpenSkipNoviceGUI": true, "m_packageEnum": 4})",
+     false, true, true, true, true, PackageEnum::Google},
+    {"names are matched exactly", R"({"m_HotPatching": false, "m_openSkipNoviceGUI": true})", true,
+     false, false, false, false, PackageEnum::Audit},
+};
+
+TEST(GameConfig, PersistedSettingsAreReadByTheirFieldNames) {
+    for (const SettingsCase& c : kSettings) {
+        engine::Player player;
+        testscene::LoadStartScene(player, c.settings);
+        EXPECT_EQ(GameConfig::HotPatching(), c.hotPatching) << c.name;
+        EXPECT_EQ(GameConfig::OpenNoviceGuide(), c.noviceGuide) << c.name;
+        EXPECT_EQ(GameConfig::UseLocalAsset(), c.localAsset) << c.name;
+        EXPECT_EQ(GameConfig::OpenBrevSDK(), c.brevSdk) << c.name;
+        EXPECT_EQ(GameConfig::OpenSkipNoviceGUI(), c.skipNovice) << c.name;
+        EXPECT_EQ(GameConfig::PackageEnum(), c.channel) << c.name;
+    }
+}
+
+TEST(GameConfig, SettingsAreWrittenUnderTheSameNames) {
+    engine::Player player;
+    testscene::LoadStartScene(player, R"({"m_useLocalAsset": true, "m_packageEnum": 5})");
+    ObjectPtr<GameConfig> config = engine::Object::FindObjectOfType<GameConfig>();
+    ASSERT_TRUE(config);
+    const nlohmann::json written = engine::JsonArchive::Write(*config);
+    EXPECT_EQ(written, nlohmann::json::parse(R"({"m_hotPatching": true, "m_openNoviceGuide": false,
+        "m_useLocalAsset": true, "m_openBrevSDK": false, "m_OpenSkipNoviceGUI": false,
+        "m_packageEnum": 5})"));
 }
 
 TEST(GameConfig, SdkNamesUsedByTheLauncher) {
