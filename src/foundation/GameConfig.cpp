@@ -11,6 +11,7 @@ void GameConfig::Serialize(engine::Archive& ar) {
     ar.Field("m_openBrevSDK", m_openBrevSDK);
     ar.Field("m_OpenSkipNoviceGUI", m_OpenSkipNoviceGUI);
     ar.Field("m_packageEnum", m_packageEnum);
+    ar.Field("m_codeSigningKey", m_codeSigningKey);
 }
 
 engine::ObjectPtr<GameConfig> GameConfig::Instance() {
@@ -32,6 +33,11 @@ void GameConfig::OnDestroy() {
 bool GameConfig::HotPatching() {
     const engine::ObjectPtr<GameConfig> config = Instance();
     return config ? config->m_hotPatching : true;
+}
+
+std::string GameConfig::CodeSigningKey() {
+    const engine::ObjectPtr<GameConfig> config = Instance();
+    return config ? config->m_codeSigningKey : std::string();
 }
 
 bool GameConfig::OpenNoviceGuide() {

@@ -49,6 +49,10 @@ public:
     // into "/" and no trailing "/". Throws engine::NullReferenceException when the table has no
     // row for the channel (or as PackageConfig::Singleton does).
     static std::string FtpUrl();
+    // The publisher's Ed25519 public key that downloaded code must be signed with (64 hex
+    // digits); empty when the loaded scenes have no configuration component or it has none set,
+    // in which case every downloaded code bundle fails verification.
+    static std::string CodeSigningKey();
 
     // ---- RTC vendor account (deployment settings, no built-in value) ----
     // Read together on the first use of any of them from the environment variables
@@ -122,6 +126,9 @@ private:
     bool m_useLocalAsset = false;     // loading backgrounds come from a local folder (launcher)
     bool m_openBrevSDK = false;       // the platform SDK is on (launcher asks it for the info path)
     bool m_OpenSkipNoviceGUI = false; // offer skipping the novice guide (game logic)
+    // The publisher's 32-byte raw Ed25519 public key as 64 hex digits (default empty: nothing
+    // downloaded verifies). Written into the start scene at build time; never a private key.
+    std::string m_codeSigningKey;
 
     static inline engine::ObjectPtr<GameConfig> s_instance;
 };

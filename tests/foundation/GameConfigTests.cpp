@@ -149,7 +149,17 @@ TEST(GameConfig, SettingsAreWrittenUnderTheSameNames) {
     const nlohmann::json written = engine::JsonArchive::Write(*config);
     EXPECT_EQ(written, nlohmann::json::parse(R"({"m_hotPatching": true, "m_openNoviceGuide": false,
         "m_useLocalAsset": true, "m_openBrevSDK": false, "m_OpenSkipNoviceGUI": false,
-        "m_packageEnum": 5})"));
+        "m_packageEnum": 5, "m_codeSigningKey": ""})"));
+}
+
+TEST(GameConfig, CodeSigningKeyIsAPersistedTextAndEmptyWithoutAConfiguration) {
+    {
+        engine::Player player;
+        EXPECT_EQ(GameConfig::CodeSigningKey(), "");
+    }
+    engine::Player player;
+    testscene::LoadStartScene(player, R"({"m_codeSigningKey": "00ff"})");
+    EXPECT_EQ(GameConfig::CodeSigningKey(), "00ff");
 }
 
 TEST(GameConfig, SdkNamesUsedByTheLauncher) {
