@@ -106,7 +106,8 @@ bool GameObject::ActiveInHierarchy() const noexcept {
 }
 
 bool GameObject::IsKeptAcrossLoads() const noexcept {
-    return m_scene->GetName() == kKeptSceneName;
+    const World* world = World::Current();
+    return world != nullptr && m_scene == &const_cast<World*>(world)->KeptScene();
 }
 
 void GameObject::SetActive(bool active) {
