@@ -2,6 +2,7 @@
 
 #include "platform/engine/Application.h"
 #include "platform/engine/Errors.h"
+#include "platform/engine/Transform.h"
 
 #include <cmath>
 
@@ -45,6 +46,15 @@ int UIRoot::GetActiveHeight() const noexcept {
 
 int UIRoot::GetActiveWidth() const noexcept {
     return AtLeastOne(GetActiveHeight() * ScreenAspect());
+}
+
+void UIRoot::ApplyScale() {
+    const float scale = 2.0f / static_cast<float>(GetActiveHeight());
+    engine::Transform& transform = GetTransform();
+    const engine::Vector3 wanted(scale, scale, scale);
+    if (transform.GetLocalScale() != wanted) {
+        transform.SetLocalScale(wanted);
+    }
 }
 
 } // namespace ui

@@ -1,6 +1,8 @@
 // The root of a UI tree: the design size the UI was made for and the fit rules that decide how
-// many virtual pixels of height the screen shows (the active height). Scene components read it
-// to convert pixels to world units (2 / active height) and adjust its fit rules to the screen.
+// many virtual pixels of height the screen shows (the active height). It scales its transform by
+// 2 / active height (when it wakes and every frame), so that the screen's height is two world
+// units and positions below it are world positions; scene components read the active height to
+// convert pixels to world units the same way and adjust its fit rules to the screen.
 #pragma once
 
 #include "platform/engine/Behaviour.h"
@@ -29,7 +31,13 @@ public:
     // The matching width: active height x screen width / screen height, rounded.
     int GetActiveWidth() const noexcept;
 
+protected:
+    void Awake() override { ApplyScale(); }
+    void Update() override { ApplyScale(); }
+
 private:
+    void ApplyScale();
+
     /// Design width and height in pixels (default 1280 x 720).
     int m_manualWidth = 1280;
     int m_manualHeight = 720;
