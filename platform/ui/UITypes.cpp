@@ -7,6 +7,7 @@
 #include "platform/ui/UIProgressBar.h"
 #include "platform/ui/UIRoot.h"
 #include "platform/ui/UISprite.h"
+#include "platform/ui/UITexture.h"
 
 #include <typeinfo>
 
@@ -24,6 +25,7 @@ template <class T> void Register(const char* name) {
 void RegisterTypes() {
     Register<UILabel>("UILabel");
     Register<UISprite>("UISprite");
+    Register<UITexture>("UITexture");
     Register<UIProgressBar>("UIProgressBar");
     Register<UISlider>("UISlider");
     Register<UIPanel>("UIPanel");
