@@ -5,6 +5,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Player.h"
 #include "platform/engine/assets/ScriptableObject.h"
+#include "platform/engine/serial/Instantiate.h"
 #include "platform/engine/serial/TypeRegistry.h"
 #include "platform/io/File.h"
 #include "platform/runtime/CodeImage.h"
