@@ -61,7 +61,12 @@ private:
         return false;
     }
     template <class T> static bool Is(const Object& object) {
-        return dynamic_cast<const T*>(&object) != nullptr;
+        if constexpr (std::is_same_v<T, Object>) {
+            (void)object;
+            return true;
+        } else {
+            return dynamic_cast<const T*>(&object) != nullptr;
+        }
     }
 };
 
