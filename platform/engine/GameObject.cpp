@@ -38,6 +38,16 @@ Transform* FindFrom(Transform& t, std::string_view first, std::string_view rest)
 
 } // namespace
 
+namespace detail {
+std::vector<Scene*> LoadedScenes() {
+    World& world = World::Require();
+    return {&world.ActiveScene(), &world.KeptScene()};
+}
+const std::vector<Transform*>& SceneRoots(const Scene& scene) noexcept {
+    return scene.Roots();
+}
+} // namespace detail
+
 GameObject::GameObject(std::string name) : Object(std::move(name)) {}
 
 GameObject::~GameObject() = default;

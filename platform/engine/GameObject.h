@@ -189,6 +189,36 @@ std::vector<ObjectPtr<T>> GameObject::GetComponentsInParent(bool includeInactive
     return out;
 }
 
+namespace detail {
+// The loaded scenes in search order: the active one, then the kept objects.
+std::vector<Scene*> LoadedScenes();
+const std::vector<Transform*>& SceneRoots(const Scene& scene) noexcept;
+} // namespace detail
+
+template <class T> ObjectPtr<T> Object::FindObjectOfType(bool includeInactive) {
+    for (Scene* scene : detail::LoadedScenes()) {
+        for (Transform* root : detail::SceneRoots(*scene)) {
+            if (ObjectPtr<T> found =
+                    root->GetGameObject().GetComponentInChildren<T>(includeInactive)) {
+                return found;
+            }
+        }
+    }
+    return {};
+}
+
+template <class T> std::vector<ObjectPtr<T>> Object::FindObjectsOfType(bool includeInactive) {
+    std::vector<ObjectPtr<T>> out;
+    for (Scene* scene : detail::LoadedScenes()) {
+        for (Transform* root : detail::SceneRoots(*scene)) {
+            for (auto& c : root->GetGameObject().GetComponentsInChildren<T>(includeInactive)) {
+                out.push_back(c);
+            }
+        }
+    }
+    return out;
+}
+
 template <class T> ObjectPtr<T> Component::GetComponent() const {
     return m_gameObject->GetComponent<T>();
 }

@@ -1,8 +1,9 @@
 #include "platform/engine/Log.h"
 
+#include "platform/engine/TypeName.h"
+
 #include <atomic>
 #include <cstdio>
-#include <cxxabi.h>
 #include <deque>
 #include <memory>
 #include <mutex>
@@ -66,13 +67,6 @@ void Deliver(LogState& s, const Line& line) {
     }
 }
 
-std::string Demangle(const char* name) {
-    int status = 0;
-    std::unique_ptr<char, void (*)(void*)> out(abi::__cxa_demangle(name, nullptr, nullptr, &status),
-                                               std::free);
-    return status == 0 && out ? std::string(out.get()) : std::string(name);
-}
-
 } // namespace
 
 std::string_view ToString(LogType type) noexcept {
@@ -102,7 +96,7 @@ void Log::Error(std::string_view text) {
 }
 
 void Log::Exception(const std::exception& error) {
-    Write(LogType::Exception, Demangle(typeid(error).name()) + ": " + error.what());
+    Write(LogType::Exception, TypeName(typeid(error)) + ": " + error.what());
 }
 
 void Log::CurrentException() {

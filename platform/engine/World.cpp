@@ -137,6 +137,7 @@ void World::DestroyNow(Object& object) {
 
 void World::BeginDestroy(Behaviour& b) {
     b.m_destroying = true;
+    m_tasks.StopAll(b);
     if (b.m_enabledMoment) {
         b.m_enabledMoment = false;
         m_frame.RemoveEnabled(b);
@@ -232,7 +233,10 @@ void World::Sync(Behaviour& b) {
         return;
     }
     GameObject& go = b.GetGameObject();
-    if (go.ActiveInHierarchy() && !b.m_awoken) {
+    if (!go.ActiveInHierarchy()) {
+        // A deactivated object ends the tasks of all its behaviours, enabled or not.
+        m_tasks.StopAll(b);
+    } else if (!b.m_awoken) {
         b.m_awoken = true;
         CallHook(b, &Behaviour::Awake);
         if (b.m_destroying) {
@@ -250,6 +254,7 @@ void World::Sync(Behaviour& b) {
     } else if (!want && b.m_enabledMoment) {
         b.m_enabledMoment = false;
         m_frame.RemoveEnabled(b);
+        m_tasks.StopAll(b);
         CallHook(b, &Behaviour::OnDisable);
     }
 }

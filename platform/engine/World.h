@@ -4,9 +4,11 @@
 // through GameObject, Object, Behaviour and Player.
 #pragma once
 
+#include "platform/engine/DelayedCalls.h"
 #include "platform/engine/FrameLoop.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Scene.h"
+#include "platform/engine/TaskScheduler.h"
 
 #include <functional>
 #include <memory>
@@ -64,6 +66,8 @@ public:
     void RunRequestedSceneLoads();
 
     FrameLoop& Frame() noexcept { return m_frame; }
+    TaskScheduler& Tasks() noexcept { return m_tasks; }
+    DelayedCalls& Calls() noexcept { return m_calls; }
 
     // Calls a hook, logging (not propagating) what it throws.
     static void CallHook(Behaviour& behaviour, void (Behaviour::*hook)());
@@ -91,6 +95,8 @@ private:
     };
     std::vector<SceneRequest> m_sceneRequests;
     FrameLoop m_frame;
+    TaskScheduler m_tasks;
+    DelayedCalls m_calls;
     World* m_previous = nullptr;
 };
 
