@@ -1,0 +1,183 @@
+#include "platform/net/HttpRequest.h"
+
+#include "platform/engine/Errors.h"
+#include "platform/net/ErrorText.h"
+#include "platform/net/HttpClient.h"
+#include "platform/net/RequestCore.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace net {
+namespace {
+
+bool EqualsNoCase(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) ==
+                      std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+bool HasControlBreak(std::string_view text) {
+    return text.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos;
+}
+
+const io::Bytes kNoBytes;
+
+} // namespace
+
+namespace detail {
+
+Owner::~Owner() {
+    // Nobody can look at the outcome any more: stop the transfer instead of finishing it.
+    if (core && core->phase == Phase::Running && core->client)
+        core->client->Abort(*core);
+}
+
+} // namespace detail
+
+HttpRequest::HttpRequest(std::string method, std::string url)
+    : m_owner(std::make_shared<detail::Owner>()) {
+    auto core = std::make_shared<detail::RequestCore>();
+    core->method = std::move(method);
+    core->url = std::move(url);
+    core->result = RequestResult::InProgress;
+    core->handler = std::make_unique<BufferDownloadHandler>();
+    m_owner->core = std::move(core);
+}
+
+HttpRequest HttpRequest::Get(std::string url) {
+    return HttpRequest("GET", std::move(url));
+}
+
+HttpRequest HttpRequest::Post(std::string url, io::Bytes body) {
+    HttpRequest request("POST", std::move(url));
+    request.SetUploadBody(std::move(body));
+    return request;
+}
+
+HttpRequest HttpRequest::Post(std::string url, std::string_view body) {
+    return Post(std::move(url), io::Bytes(body.begin(), body.end()));
+}
+
+detail::RequestCore& HttpRequest::Core() const {
+    return *m_owner->core;
+}
+
+void HttpRequest::RequireUnsent() const {
+    if (Core().phase != detail::Phase::Created)
+        throw engine::InvalidOperationException("The request has already been sent.");
+}
+
+const std::string& HttpRequest::Method() const {
+    return Core().method;
+}
+const std::string& HttpRequest::Url() const {
+    return Core().url;
+}
+
+void HttpRequest::SetRequestHeader(std::string name, std::string value) {
+    RequireUnsent();
+    if (name.empty() || HasControlBreak(name) || name.find(':') != std::string::npos)
+        throw engine::ArgumentException("Invalid header name.", "name");
+    if (HasControlBreak(value))
+        throw engine::ArgumentException("Invalid header value.", "value");
+    auto& headers = Core().headers;
+    auto same = std::find_if(headers.begin(), headers.end(),
+                             [&](const auto& header) { return EqualsNoCase(header.first, name); });
+    if (same != headers.end())
+        same->second = std::move(value);
+    else
+        headers.emplace_back(std::move(name), std::move(value));
+}
+
+void HttpRequest::SetUploadBody(io::Bytes body) {
+    RequireUnsent();
+    Core().body = std::move(body);
+    Core().hasBody = true;
+}
+
+void HttpRequest::SetTimeout(int seconds) {
+    RequireUnsent();
+    Core().timeoutSeconds = seconds > 0 ? seconds : 0;
+}
+
+int HttpRequest::Timeout() const {
+    return Core().timeoutSeconds;
+}
+
+void HttpRequest::SetDownloadHandler(std::unique_ptr<DownloadHandler> handler) {
+    RequireUnsent();
+    if (!handler)
+        throw engine::ArgumentNullException("handler");
+    Core().handler = std::move(handler);
+}
+
+DownloadHandler& HttpRequest::GetDownloadHandler() const {
+    return *Core().handler;
+}
+
+void HttpRequest::Send() {
+    Send(HttpClient::Shared());
+}
+
+void HttpRequest::Send(HttpClient& client) {
+    RequireUnsent();
+    client.Start(m_owner->core);
+}
+
+void HttpRequest::Abort() {
+    auto& core = Core();
+    if (core.phase == detail::Phase::Running && core.client) {
+        core.client->Abort(core);
+    } else if (core.phase == detail::Phase::Created) {
+        core.phase = detail::Phase::Done;
+        core.result = RequestResult::ConnectionError;
+        core.error = errors::kAborted;
+        core.handler->Complete(false);
+    }
+}
+
+bool HttpRequest::IsSent() const {
+    return Core().phase != detail::Phase::Created;
+}
+bool HttpRequest::IsDone() const {
+    return Core().phase == detail::Phase::Done;
+}
+RequestResult HttpRequest::Result() const {
+    return Core().result;
+}
+const std::string& HttpRequest::Error() const {
+    return Core().error;
+}
+long HttpRequest::ResponseCode() const {
+    return Core().responseCode;
+}
+std::uint64_t HttpRequest::DownloadedBytes() const {
+    return Core().received;
+}
+
+float HttpRequest::DownloadProgress() const {
+    const auto& core = Core();
+    if (core.phase == detail::Phase::Done && core.result == RequestResult::Success)
+        return 1.0f;
+    if (core.expectedLength <= 0)
+        return 0.0f;
+    double fraction = static_cast<double>(core.received) / static_cast<double>(core.expectedLength);
+    return static_cast<float>(std::min(fraction, 1.0));
+}
+
+const io::Bytes& HttpRequest::Data() const {
+    const io::Bytes* buffer = Core().handler->Buffer();
+    return buffer ? *buffer : kNoBytes;
+}
+
+std::string HttpRequest::Text() const {
+    const io::Bytes& data = Data();
+    std::size_t skip = 0;
+    if (data.size() >= 3 && data[0] == 0xEF && data[1] == 0xBB && data[2] == 0xBF)
+        skip = 3;
+    return std::string(data.begin() + static_cast<std::ptrdiff_t>(skip), data.end());
+}
+
+} // namespace net
