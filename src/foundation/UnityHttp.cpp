@@ -1,0 +1,208 @@
+#include "src/foundation/UnityHttp.h"
+
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Log.h"
+#include "platform/net/ErrorText.h"
+#include "platform/net/HttpRequest.h"
+
+#include <exception>
+#include <utility>
+
+namespace {
+
+bool Succeeded(const net::HttpRequest& request) {
+    return request.Result() == net::RequestResult::Success;
+}
+
+// A request whose address the client could not even use: it is done as soon as it is sent.
+bool CouldNotBeMade(const net::HttpRequest& request) {
+    return request.IsDone() && (request.Error() == net::errors::kMalformedUrl ||
+                                request.Error() == net::errors::kUnsupportedProtocol);
+}
+
+void LogInfoWithMessage(std::string_view prefix, std::string_view message) {
+    std::string line(prefix);
+    line.append(message);
+    engine::Log::Info(line);
+}
+
+// "<Kind>Request ERROR(<url>): <error>.\n <response text>"
+void LogRequestError(std::string_view kind, const std::string& url,
+                     const net::HttpRequest& request) {
+    std::string line(kind);
+    line.append(" ERROR(").append(url).append("): ").append(request.Error());
+    line.append(".\n ").append(request.Text());
+    engine::Log::Error(line);
+}
+
+engine::Wait UntilDone(const net::HttpRequest& request) {
+    return engine::WaitUntil([&request] { return request.IsDone(); });
+}
+
+} // namespace
+
+void UnityHttp::Awake() {
+    engine::GameObject::KeepAcrossLoads(&GetGameObject());
+    _instance = GetComponent<UnityHttp>();
+    requestHeader["Content-Type"] = "application/json";
+    engine::Log::Info("== UnityHttp.Ready ==");
+}
+
+engine::ObjectPtr<UnityHttp> UnityHttp::Instance() {
+    if (!_instance) {
+        engine::Log::Error("Awake error");
+        return nullptr;
+    }
+    return _instance;
+}
+
+// ---- static forms ----
+
+void UnityHttp::Get(const std::string& url, TextCallback callback) {
+    Instance()->get(url, std::move(callback));
+}
+
+void UnityHttp::Get(const std::string& url, BytesCallback callback, std::int32_t timeOut,
+                    ProgressCallback progress) {
+    Instance()->get(url, std::move(callback), timeOut, std::move(progress));
+}
+
+void UnityHttp::Post(const std::string& url, const std::string& jsonString, TextCallback callback) {
+    Instance()->post(url, jsonString, std::move(callback), kNoTimeout, nullptr);
+}
+
+void UnityHttp::Post(const std::string& url, const std::string& jsonString, TextCallback callback,
+                     std::int32_t timeout, ProgressCallback progress) {
+    Instance()->post(url, jsonString, std::move(callback), timeout, std::move(progress));
+}
+
+void UnityHttp::GetBytes(const std::string& url, BytesCallback callback) {
+    try {
+        engine::ObjectPtr<UnityHttp> http = Instance();
+        http->StartTask(http->getBytesCoroutine(url, callback));
+    } catch (const std::exception& error) {
+        LogInfoWithMessage("UnityHttp.getBytes EXCEPTION: ", error.what());
+        if (callback) {
+            callback(std::nullopt);
+        }
+    }
+}
+
+// ---- instance forms ----
+
+void UnityHttp::get(const std::string& url, TextCallback callback) {
+    StartTask(GetRequest(url, std::move(callback)));
+}
+
+void UnityHttp::get(const std::string& url, BytesCallback callback, std::int32_t timeOut,
+                    ProgressCallback progress) {
+    StartTask(GetRequest(url, std::move(callback), timeOut, std::move(progress)));
+}
+
+void UnityHttp::post(const std::string& url, const std::string& jsonString, TextCallback callback,
+                     std::int32_t timeOut, ProgressCallback progress) {
+    StartTask(PostRequest(url, jsonString, std::move(callback), timeOut, std::move(progress)));
+}
+
+// ---- tasks ----
+
+engine::Task UnityHttp::GetRequest(std::string url, TextCallback callback) {
+    net::HttpRequest request = net::HttpRequest::Get(url);
+    for (const auto& [name, value] : requestHeader) {
+        request.SetRequestHeader(name, value);
+    }
+    request.Send();
+    co_await UntilDone(request);
+    if (Succeeded(request)) {
+        if (callback) {
+            callback(request.Text());
+        }
+    } else {
+        engine::Log::Error(request.Error() + "\n" + request.Text());
+        if (callback) {
+            callback(std::nullopt);
+        }
+    }
+}
+
+engine::Task UnityHttp::GetRequest(std::string url, BytesCallback callback, std::int32_t timeOut,
+                                   ProgressCallback progress) {
+    net::HttpRequest request = net::HttpRequest::Get(url);
+    if (timeOut != kNoTimeout) {
+        request.SetTimeout(timeOut);
+    }
+    for (const auto& [name, value] : requestHeader) {
+        request.SetRequestHeader(name, value);
+    }
+    request.Send();
+    if (progress) {
+        while (!request.IsDone()) {
+            progress(request.DownloadProgress());
+            co_await engine::NextFrame();
+        }
+    } else {
+        co_await UntilDone(request);
+    }
+    if (Succeeded(request)) {
+        if (progress) {
+            progress(1.0f);
+        }
+        if (callback) {
+            callback(request.Data());
+        }
+    } else {
+        LogRequestError("GetRequest", url, request);
+        if (callback) {
+            callback(std::nullopt);
+        }
+    }
+}
+
+engine::Task UnityHttp::PostRequest(std::string url, std::string jsonString, TextCallback callback,
+                                    std::int32_t timeOut, ProgressCallback progress) {
+    net::HttpRequest request = net::HttpRequest::Post(url, std::string_view(jsonString));
+    if (timeOut != kNoTimeout) {
+        request.SetTimeout(timeOut);
+    }
+    for (const auto& [name, value] : requestHeader) {
+        request.SetRequestHeader(name, value);
+    }
+    request.Send();
+    if (progress) {
+        while (!request.IsDone()) {
+            progress(request.DownloadProgress());
+            co_await engine::NextFrame();
+        }
+    } else {
+        co_await UntilDone(request);
+    }
+    if (Succeeded(request)) {
+        if (progress) {
+            progress(1.0f);
+        }
+        if (callback) {
+            callback(request.Text());
+        }
+    } else {
+        LogRequestError("PostRequest", url, request);
+        if (callback) {
+            callback(std::string(kHttpError));
+        }
+    }
+}
+
+engine::Task UnityHttp::getBytesCoroutine(std::string url, BytesCallback callback) {
+    net::HttpRequest request = net::HttpRequest::Get(url);
+    request.Send();
+    if (CouldNotBeMade(request)) {
+        LogInfoWithMessage("UnityHttp.getBytesCoroutine EXCEPTION: ", request.Error());
+        if (callback) {
+            callback(std::nullopt);
+        }
+        co_return;
+    }
+    co_await UntilDone(request);
+    if (Succeeded(request) && callback) {
+        callback(request.Data());
+    }
+}
