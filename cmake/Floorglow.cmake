@@ -58,3 +58,30 @@ endfunction()
 function(floorglow_tsan_program name)
   add_dependencies(floorglow_tsan_tests ${name})
 endfunction()
+
+# floorglow_fuzz_target(name SOURCES ... DEPS ... [SMOKE_RUNS n]): a libFuzzer target (its
+# sources define LLVMFuzzerTestOneInput). In the clang fuzzing build (FLOORGLOW_SANITIZE=fuzzer,
+# scripts/fuzz-soak) it becomes the libFuzzer program `name`, collected in floorglow_fuzz_targets;
+# in every other build it becomes `name_smoke`, the same code under a driver that runs n seeded
+# random inputs (default 2000), registered with CTest.
+add_custom_target(floorglow_fuzz_targets)
+function(floorglow_fuzz_target name)
+  cmake_parse_arguments(ARG "" "SMOKE_RUNS" "SOURCES;DEPS" ${ARGN})
+  if(NOT ARG_SMOKE_RUNS)
+    set(ARG_SMOKE_RUNS 2000)
+  endif()
+  if(FLOORGLOW_SANITIZE STREQUAL "fuzzer")
+    add_executable(${name} ${ARG_SOURCES})
+    target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+    add_dependencies(floorglow_fuzz_targets ${name})
+    set(program ${name})
+  else()
+    set(program ${name}_smoke)
+    add_executable(${program} ${ARG_SOURCES} ${PROJECT_SOURCE_DIR}/fuzz/common/FuzzSmokeMain.cpp)
+    add_test(NAME ${name}.Smoke COMMAND ${program} ${ARG_SMOKE_RUNS})
+    set_tests_properties(${name}.Smoke PROPERTIES LABELS fuzz TIMEOUT 120)
+  endif()
+  target_link_libraries(${program} PRIVATE ${ARG_DEPS})
+  target_include_directories(${program} PRIVATE ${PROJECT_SOURCE_DIR})
+  floorglow_warnings(${program})
+endfunction()

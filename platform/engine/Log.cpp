@@ -4,7 +4,6 @@
 
 #include <atomic>
 #include <cstdio>
-#include <deque>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -28,7 +27,7 @@ struct Subscriber {
 
 struct LogState {
     std::mutex mutex; // guards queued lines, the main-thread id and stderr printing
-    std::deque<Line> queued;
+    std::vector<Line> queued;
     std::thread::id mainThread;
     bool mainThreadSet = false;
     std::atomic<bool> echo{true};
@@ -171,7 +170,8 @@ void Log::SetMainThread() noexcept {
 
 void Log::DeliverQueued() {
     LogState& s = State();
-    std::deque<Line> lines;
+    // A vector (not a deque): an empty one costs no allocation on the per-frame path.
+    std::vector<Line> lines;
     {
         std::lock_guard lock(s.mutex);
         if (s.queued.empty()) {

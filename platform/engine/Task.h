@@ -12,6 +12,8 @@
 //
 // Every wait lasts at least until the next frame, except waiting for a task that has already
 // ended. A task waiting for another continues in the same frame in which the other finishes.
+// Pass what a task needs as parameters (copied into its frame): a coroutine lambda's captures
+// live in the lambda object, which usually dies before the task does.
 #pragma once
 
 #include <coroutine>

@@ -57,6 +57,9 @@ public:
     Scene& ActiveScene() noexcept { return *m_activeScene; }
     Scene& KeptScene() noexcept { return *m_keptScene; }
     void Reparent(Transform& child, Transform* parent);
+    // Puts `replacement` in the place of the object's Transform (pose, parent, children, sibling
+    // position) and destroys the old one.
+    void ReplaceTransform(GameObject& object, std::unique_ptr<Transform> replacement);
     void KeepAcrossLoads(GameObject& root);
     // Loads now: destroys every object of the active scene, makes a new active scene named
     // `name` and runs `build` in it, with its components treated as placed.

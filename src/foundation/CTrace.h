@@ -4,6 +4,7 @@
 #pragma once
 
 #include "src/foundation/CSingleton.h"
+#include "src/foundation/CallSite.h"
 #include "src/foundation/ETracerLevel.h"
 
 #include <atomic>
@@ -15,7 +16,6 @@
 #include <functional>
 #include <mutex>
 #include <optional>
-#include <source_location>
 #include <string>
 #include <string_view>
 
@@ -38,24 +38,24 @@ using TraceArgs = fmt::dynamic_format_arg_store<fmt::format_context>;
 class TraceFormat {
 public:
     TraceFormat(const char* a_format,
-                std::source_location where = std::source_location::current()) noexcept
+                foundation::CallSite where = foundation::CallSite::current()) noexcept
         : m_text(a_format == nullptr ? std::optional<std::string_view>()
                                      : std::optional<std::string_view>(a_format)),
           m_where(where) {}
     TraceFormat(std::string_view a_format,
-                std::source_location where = std::source_location::current()) noexcept
+                foundation::CallSite where = foundation::CallSite::current()) noexcept
         : m_text(a_format), m_where(where) {}
     TraceFormat(const std::string& a_format,
-                std::source_location where = std::source_location::current()) noexcept
+                foundation::CallSite where = foundation::CallSite::current()) noexcept
         : m_text(std::string_view(a_format)), m_where(where) {}
 
     // Empty for an absent (null) text.
     const std::optional<std::string_view>& Text() const noexcept { return m_text; }
-    const std::source_location& Where() const noexcept { return m_where; }
+    const foundation::CallSite& Where() const noexcept { return m_where; }
 
 private:
     std::optional<std::string_view> m_text;
-    std::source_location m_where;
+    foundation::CallSite m_where;
 };
 
 class CTrace : public CSingleton<CTrace> {

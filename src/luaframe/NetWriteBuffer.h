@@ -1,0 +1,101 @@
+// Encoder of game-server messages: appends little-endian values at a write cursor into a fixed
+// capacity. A value that does not fit is refused and raises a sticky overflow flag instead of
+// growing or failing, so an encoder runs to its end and checks IsOverFlow() once. Used by the
+// message frame, the Lua body codecs and the game logic's network layer.
+#pragma once
+
+#include "src/luaframe/LittleEndian.h"
+#include "src/luaframe/MemoryBuffer.h"
+
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+namespace UnityGMClient::Network::Utility {
+
+class NetWriteBuffer : public MemoryBuffer {
+public:
+    // Longest string PutString accepts, in UTF-8 bytes (its count is 16 bits wide).
+    static constexpr std::size_t kMaxStringBytes = 0xFFFF;
+
+    explicit NetWriteBuffer(std::int32_t nlen) : MemoryBuffer(nlen) {}
+
+    const std::shared_ptr<ByteArray>& getWriteBuffer() const noexcept { return m_OrgBuffer; }
+    std::int32_t getPostion() const noexcept { return m_nCurPos; }
+    // Unchecked: a cursor outside the storage makes later writes fail as described below.
+    void setPostion(std::int32_t value) noexcept { m_nCurPos = value; }
+    // Unchecked; wraps like 32-bit arithmetic.
+    void AddCurPos(std::int32_t nValue) noexcept {
+        m_nCurPos = static_cast<std::int32_t>(static_cast<std::uint32_t>(m_nCurPos) +
+                                              static_cast<std::uint32_t>(nValue));
+    }
+
+    // Appends nLen bytes of nValue from index nPos: the only write that checks the room and the
+    // flag. Refused (flag set, nothing written) when the room left is less than nLen or the flag
+    // is already set. A negative nPos, nLen or cursor is traced ("NetWriteBuffer PutBytes
+    // exception = {0}") and changes nothing; a source shorter than nPos + nLen throws
+    // engine::ArgumentException.
+    void PutBytes(std::span<const std::uint8_t> nValue, std::int32_t nPos, std::int32_t nLen);
+    void PutBytes(std::span<const std::uint8_t> nValue);
+
+    void PutShort(std::int16_t nValue) { PutValue(nValue); }
+    void PutUShort(std::uint16_t nValue) { PutValue(nValue); }
+    void PutInt(std::int32_t nValue) { PutValue(nValue); }
+    void PutUInt(std::uint32_t nValue) { PutValue(nValue); }
+    void PutInt64(std::int64_t nValue) { PutValue(nValue); }
+    void PutUInt64(std::uint64_t nValue) { PutValue(nValue); }
+    void PutFloat(float nValue) { PutValue(nValue); }
+
+    // Stores one byte at the cursor and advances it, ignoring the room and the flag. A cursor
+    // outside the storage throws engine::IndexOutOfRangeException and writes nothing.
+    void PutByte(std::uint8_t bValue) {
+        if (m_nCurPos < 0 || static_cast<std::size_t>(m_nCurPos) >= Size()) [[unlikely]] {
+            ThrowIndexOutOfRange();
+        }
+        Data()[m_nCurPos] = bValue;
+        ++m_nCurPos;
+    }
+    void PutBool(bool bValue) { PutByte(bValue ? 1 : 0); }
+
+    // Appends a 16-bit byte count and the text's UTF-8 bytes (the text is taken as UTF-8 as it
+    // stands); the empty text is the count 0 alone. The count and the bytes are two appends, so
+    // the count may be accepted and the bytes refused. A text longer than kMaxStringBytes is
+    // refused whole through the flag. An absent text throws engine::ArgumentNullException.
+    void PutString(std::string_view strValue);
+    void PutString(const char* strValue);
+
+    // Clears the flag, zeroes the storage, cursor 0.
+    void Clear() override;
+    bool IsOverFlow() const noexcept { return m_bIsOverflow; }
+
+private:
+    // The room and flag test of PutBytes; false (and the flag set) when n bytes are refused.
+    bool Admit(std::int64_t n) noexcept {
+        if (m_bIsOverflow || static_cast<std::int64_t>(getMaxBufferLen()) - m_nCurPos < n) {
+            m_bIsOverflow = true;
+            return false;
+        }
+        return true;
+    }
+
+    template <typename T> void PutValue(T value) {
+        constexpr std::int32_t n = sizeof(T);
+        if (!Admit(n)) {
+            return;
+        }
+        if (m_nCurPos < 0 || static_cast<std::size_t>(m_nCurPos) + n > Size()) [[unlikely]] {
+            RejectCopy();
+            return;
+        }
+        luaframe::StoreLittleEndian(Data() + m_nCurPos, value);
+        m_nCurPos += n;
+    }
+
+    // An admitted fixed-width copy that the storage cannot take at the cursor.
+    void RejectCopy();
+    [[noreturn]] static void ThrowIndexOutOfRange();
+
+    bool m_bIsOverflow = false; // set by the first refused write, cleared only by Clear
+};
+
+} // namespace UnityGMClient::Network::Utility
