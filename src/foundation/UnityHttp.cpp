@@ -6,6 +6,8 @@
 #include "platform/net/HttpRequest.h"
 
 #include <exception>
+#include <map>
+#include <string>
 #include <utility>
 
 namespace {
@@ -37,6 +39,113 @@ void LogRequestError(std::string_view kind, const std::string& url,
 
 engine::Wait UntilDone(const net::HttpRequest& request) {
     return engine::WaitUntil([&request] { return request.IsDone(); });
+}
+
+using Headers = std::map<std::string, std::string>;
+
+void SetHeaders(net::HttpRequest& request, const Headers& headers) {
+    for (const auto& [name, value] : headers) {
+        request.SetRequestHeader(name, value);
+    }
+}
+
+// The tasks take everything they use as parameters, copied into their frames: a task handed out
+// unstarted may run after the component that made it is gone.
+
+engine::Task TextGet(std::string url, Headers headers, UnityHttp::TextCallback callback) {
+    net::HttpRequest request = net::HttpRequest::Get(url);
+    SetHeaders(request, headers);
+    request.Send();
+    co_await UntilDone(request);
+    if (Succeeded(request)) {
+        if (callback) {
+            callback(request.Text());
+        }
+    } else {
+        engine::Log::Error(request.Error() + "\n" + request.Text());
+        if (callback) {
+            callback(std::nullopt);
+        }
+    }
+}
+
+engine::Task BytesGet(std::string url, Headers headers, UnityHttp::BytesCallback callback,
+                      std::int32_t timeOut, UnityHttp::ProgressCallback progress) {
+    net::HttpRequest request = net::HttpRequest::Get(url);
+    if (timeOut != UnityHttp::kNoTimeout) {
+        request.SetTimeout(timeOut);
+    }
+    SetHeaders(request, headers);
+    request.Send();
+    if (progress) {
+        while (!request.IsDone()) {
+            progress(request.DownloadProgress());
+            co_await engine::NextFrame();
+        }
+    } else {
+        co_await UntilDone(request);
+    }
+    if (Succeeded(request)) {
+        if (progress) {
+            progress(1.0f);
+        }
+        if (callback) {
+            callback(request.Data());
+        }
+    } else {
+        LogRequestError("GetRequest", url, request);
+        if (callback) {
+            callback(std::nullopt);
+        }
+    }
+}
+
+engine::Task PostText(std::string url, std::string jsonString, Headers headers,
+                      UnityHttp::TextCallback callback, std::int32_t timeOut,
+                      UnityHttp::ProgressCallback progress) {
+    net::HttpRequest request = net::HttpRequest::Post(url, std::string_view(jsonString));
+    if (timeOut != UnityHttp::kNoTimeout) {
+        request.SetTimeout(timeOut);
+    }
+    SetHeaders(request, headers);
+    request.Send();
+    if (progress) {
+        while (!request.IsDone()) {
+            progress(request.DownloadProgress());
+            co_await engine::NextFrame();
+        }
+    } else {
+        co_await UntilDone(request);
+    }
+    if (Succeeded(request)) {
+        if (progress) {
+            progress(1.0f);
+        }
+        if (callback) {
+            callback(request.Text());
+        }
+    } else {
+        LogRequestError("PostRequest", url, request);
+        if (callback) {
+            callback(std::string(UnityHttp::kHttpError));
+        }
+    }
+}
+
+engine::Task DownloadBytes(std::string url, UnityHttp::BytesCallback callback) {
+    net::HttpRequest request = net::HttpRequest::Get(url);
+    request.Send();
+    if (CouldNotBeMade(request)) {
+        LogInfoWithMessage("UnityHttp.getBytesCoroutine EXCEPTION: ", request.Error());
+        if (callback) {
+            callback(std::nullopt);
+        }
+        co_return;
+    }
+    co_await UntilDone(request);
+    if (Succeeded(request) && callback) {
+        callback(request.Data());
+    }
 }
 
 } // namespace
@@ -79,7 +188,7 @@ void UnityHttp::Post(const std::string& url, const std::string& jsonString, Text
 void UnityHttp::GetBytes(const std::string& url, BytesCallback callback) {
     try {
         engine::ObjectPtr<UnityHttp> http = Instance();
-        http->StartTask(http->getBytesCoroutine(url, callback));
+        http->StartTask(DownloadBytes(url, callback));
     } catch (const std::exception& error) {
         LogInfoWithMessage("UnityHttp.getBytes EXCEPTION: ", error.what());
         if (callback) {
@@ -107,102 +216,17 @@ void UnityHttp::post(const std::string& url, const std::string& jsonString, Text
 // ---- tasks ----
 
 engine::Task UnityHttp::GetRequest(std::string url, TextCallback callback) {
-    net::HttpRequest request = net::HttpRequest::Get(url);
-    for (const auto& [name, value] : requestHeader) {
-        request.SetRequestHeader(name, value);
-    }
-    request.Send();
-    co_await UntilDone(request);
-    if (Succeeded(request)) {
-        if (callback) {
-            callback(request.Text());
-        }
-    } else {
-        engine::Log::Error(request.Error() + "\n" + request.Text());
-        if (callback) {
-            callback(std::nullopt);
-        }
-    }
+    return TextGet(std::move(url), requestHeader, std::move(callback));
 }
 
 engine::Task UnityHttp::GetRequest(std::string url, BytesCallback callback, std::int32_t timeOut,
                                    ProgressCallback progress) {
-    net::HttpRequest request = net::HttpRequest::Get(url);
-    if (timeOut != kNoTimeout) {
-        request.SetTimeout(timeOut);
-    }
-    for (const auto& [name, value] : requestHeader) {
-        request.SetRequestHeader(name, value);
-    }
-    request.Send();
-    if (progress) {
-        while (!request.IsDone()) {
-            progress(request.DownloadProgress());
-            co_await engine::NextFrame();
-        }
-    } else {
-        co_await UntilDone(request);
-    }
-    if (Succeeded(request)) {
-        if (progress) {
-            progress(1.0f);
-        }
-        if (callback) {
-            callback(request.Data());
-        }
-    } else {
-        LogRequestError("GetRequest", url, request);
-        if (callback) {
-            callback(std::nullopt);
-        }
-    }
+    return BytesGet(std::move(url), requestHeader, std::move(callback), timeOut,
+                    std::move(progress));
 }
 
 engine::Task UnityHttp::PostRequest(std::string url, std::string jsonString, TextCallback callback,
                                     std::int32_t timeOut, ProgressCallback progress) {
-    net::HttpRequest request = net::HttpRequest::Post(url, std::string_view(jsonString));
-    if (timeOut != kNoTimeout) {
-        request.SetTimeout(timeOut);
-    }
-    for (const auto& [name, value] : requestHeader) {
-        request.SetRequestHeader(name, value);
-    }
-    request.Send();
-    if (progress) {
-        while (!request.IsDone()) {
-            progress(request.DownloadProgress());
-            co_await engine::NextFrame();
-        }
-    } else {
-        co_await UntilDone(request);
-    }
-    if (Succeeded(request)) {
-        if (progress) {
-            progress(1.0f);
-        }
-        if (callback) {
-            callback(request.Text());
-        }
-    } else {
-        LogRequestError("PostRequest", url, request);
-        if (callback) {
-            callback(std::string(kHttpError));
-        }
-    }
-}
-
-engine::Task UnityHttp::getBytesCoroutine(std::string url, BytesCallback callback) {
-    net::HttpRequest request = net::HttpRequest::Get(url);
-    request.Send();
-    if (CouldNotBeMade(request)) {
-        LogInfoWithMessage("UnityHttp.getBytesCoroutine EXCEPTION: ", request.Error());
-        if (callback) {
-            callback(std::nullopt);
-        }
-        co_return;
-    }
-    co_await UntilDone(request);
-    if (Succeeded(request) && callback) {
-        callback(request.Data());
-    }
+    return PostText(std::move(url), std::move(jsonString), requestHeader, std::move(callback),
+                    timeOut, std::move(progress));
 }

@@ -76,8 +76,6 @@ protected:
     void Awake() override;
 
 private:
-    engine::Task getBytesCoroutine(std::string url, BytesCallback callback);
-
     static inline engine::ObjectPtr<UnityHttp> _instance;
     // Header name -> value sent with the text GET, the byte GET and the POST; holds
     // "Content-Type: application/json" once the component is awake.

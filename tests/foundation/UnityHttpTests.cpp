@@ -4,6 +4,7 @@
 #include "platform/engine/Player.h"
 #include "platform/engine/Time.h"
 #include "platform/net/HttpClient.h"
+#include "src/foundation/UICoroutine.h"
 #include "src/foundation/UnityHttp.h"
 #include "tests/net/LoopbackServer.h"
 
@@ -399,4 +400,17 @@ TEST_F(UnityHttpTests, RequestsEndWithTheComponentsObject) {
     Frames(2);
     EXPECT_EQ(net::HttpClient::Shared().ActiveCount(), 0u);
     EXPECT_EQ(calls, 0);
+}
+
+TEST_F(UnityHttpTests, HandedOutTaskRunsOnAnotherHostAfterTheComponentIsGone) {
+    std::optional<std::string> answer;
+    Task task = http_->PostRequest(
+        server.Url("/echo"), "{\"a\":1}", [&](std::optional<std::string> t) { answer = t; },
+        UnityHttp::kNoTimeout, nullptr);
+    Object::DestroyImmediate(&http_->GetGameObject());
+    ObjectPtr<Modules::UI::UICoroutine> host = Modules::UI::UICoroutine::uiCoroutine();
+    host->StartTask(std::move(task));
+    ASSERT_TRUE(FramesUntil([&] { return answer.has_value(); }));
+    EXPECT_EQ(answer, "got:{\"a\":1}");
+    EXPECT_EQ(LastSeen().contentType, "application/json");
 }
