@@ -148,6 +148,27 @@ engine::Task DownloadBytes(std::string url, UnityHttp::BytesCallback callback) {
     }
 }
 
+engine::Task DownloadImage(std::string url, UnityHttp::TextureCallback callback) {
+    net::HttpRequest request = net::HttpRequest::Get(url);
+    request.Send();
+    if (CouldNotBeMade(request)) {
+        LogInfoWithMessage("UnityHttp.getImageCoroutine EXCEPTION: ", request.Error());
+        if (callback) {
+            callback(nullptr);
+        }
+        co_return;
+    }
+    co_await UntilDone(request);
+    if (!Succeeded(request)) {
+        co_return;
+    }
+    auto texture = engine::Object::CreateAsset<engine::Texture2D>(0, 0);
+    texture->LoadImage(request.Data());
+    if (callback) {
+        callback(texture);
+    }
+}
+
 } // namespace
 
 void UnityHttp::Awake() {
@@ -193,6 +214,18 @@ void UnityHttp::GetBytes(const std::string& url, BytesCallback callback) {
         LogInfoWithMessage("UnityHttp.getBytes EXCEPTION: ", error.what());
         if (callback) {
             callback(std::nullopt);
+        }
+    }
+}
+
+void UnityHttp::GetImage(const std::string& url, TextureCallback callback) {
+    try {
+        engine::ObjectPtr<UnityHttp> http = Instance();
+        http->StartTask(DownloadImage(url, callback));
+    } catch (const std::exception& error) {
+        LogInfoWithMessage("UnityHttp.getImage EXCEPTION: ", error.what());
+        if (callback) {
+            callback(nullptr);
         }
     }
 }

@@ -8,6 +8,7 @@
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/ObjectPtr.h"
 #include "platform/engine/Task.h"
+#include "platform/engine/assets/Texture2D.h"
 #include "platform/io/Bytes.h"
 
 #include <cstdint>
@@ -23,6 +24,8 @@ public:
     using TextCallback = std::function<void(std::optional<std::string> text)>;
     // Receives the response bytes, or nothing for a failed GET.
     using BytesCallback = std::function<void(std::optional<io::Bytes> bytes)>;
+    // Receives the downloaded image, or a missing handle when the download could not be made.
+    using TextureCallback = std::function<void(engine::ObjectPtr<engine::Texture2D> texture)>;
     // Receives the download progress, a fraction from 0 to 1.
     using ProgressCallback = std::function<void(float fraction)>;
 
@@ -39,7 +42,7 @@ public:
 
     // Each starts its task on Instance(); the task's first step runs inside the call. Every
     // callback is optional. Without a registered component, Get and Post log "Awake error" and
-    // throw engine::NullReferenceException; GetBytes logs and calls back with nothing.
+    // throw engine::NullReferenceException; GetBytes and GetImage log and call back with nothing.
     //
     // GET with the header table; the text, or nothing on failure (logged as an error).
     static void Get(const std::string& url, TextCallback callback);
@@ -56,6 +59,9 @@ public:
     // Plain GET (no header, no time-out); the bytes on success. A failed download is silent: the
     // callback is not called. An address that cannot be requested at all calls back with nothing.
     static void GetBytes(const std::string& url, BytesCallback callback);
+    // The same, decoding the bytes as a PNG or JPEG image into a new texture (an asset of the
+    // running player) that takes the image's size; bytes that are no image leave it 0 x 0.
+    static void GetImage(const std::string& url, TextureCallback callback);
 
     // The same tasks, started on this component.
     void get(const std::string& url, TextCallback callback);

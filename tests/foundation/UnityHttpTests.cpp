@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 #include <mutex>
 #include <netinet/in.h>
+#include <stb/stb_image_write.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -49,6 +50,27 @@ io::Bytes BytesOf(std::string_view text) {
 
 constexpr std::size_t kSlowSize = 32 * 1024;
 
+// A 7 x 5 PNG whose pixel (x, y), counted from the top, is (x * 30, y * 50, 200, 255).
+constexpr int kImageWidth = 7;
+constexpr int kImageHeight = 5;
+std::string MakePng() {
+    std::vector<std::uint8_t> pixels;
+    for (int y = 0; y < kImageHeight; ++y) {
+        for (int x = 0; x < kImageWidth; ++x) {
+            pixels.insert(pixels.end(), {static_cast<std::uint8_t>(x * 30),
+                                         static_cast<std::uint8_t>(y * 50), 200, 255});
+        }
+    }
+    std::string png;
+    stbi_write_png_to_func(
+        [](void* out, void* data, int size) {
+            static_cast<std::string*>(out)->append(static_cast<const char*>(data),
+                                                   static_cast<std::size_t>(size));
+        },
+        &png, kImageWidth, kImageHeight, 4, pixels.data(), kImageWidth * 4);
+    return png;
+}
+
 // What the server saw of the last request.
 struct Seen {
     std::string method;
@@ -71,6 +93,9 @@ protected:
         http.Get("/hello", [record](const httplib::Request& req, httplib::Response& res) {
             record(req);
             res.set_content("hello \xE8\x88\x9E", "text/plain");
+        });
+        http.Get("/picture.png", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content(MakePng(), "image/png");
         });
         http.Get("/missing", [](const httplib::Request&, httplib::Response& res) {
             res.status = 404;
@@ -167,15 +192,24 @@ TEST(UnityHttpSetup, WithoutComponentGetAndPostFailAndDownloadsCallBackWithNothi
 
     int calls = 0;
     bool gotNothing = false;
+    bool imageNothing = false;
+    UnityHttp::GetImage("http://127.0.0.1:1/", [&](ObjectPtr<Texture2D> texture) {
+        ++calls;
+        imageNothing = !texture;
+    });
+    EXPECT_TRUE(imageNothing);
+    ASSERT_EQ(log.StartingWith("UnityHttp.getImage EXCEPTION: ").size(), 1u);
+    EXPECT_EQ(log.StartingWith("UnityHttp.getImage EXCEPTION: ")[0].type, LogType::Log);
     UnityHttp::GetBytes("http://127.0.0.1:1/", [&](std::optional<io::Bytes> bytes) {
         ++calls;
         gotNothing = !bytes.has_value();
     });
-    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(calls, 2);
     EXPECT_TRUE(gotNothing);
     ASSERT_EQ(log.StartingWith("UnityHttp.getBytes EXCEPTION: ").size(), 1u);
     EXPECT_EQ(log.StartingWith("UnityHttp.getBytes EXCEPTION: ")[0].type, LogType::Log);
-    EXPECT_EQ(log.StartingWith("Awake error").size(), 4u); // Instance(), Get, Post, GetBytes
+    EXPECT_EQ(log.StartingWith("Awake error").size(),
+              5u); // Instance(), Get, Post, GetImage, GetBytes
 }
 
 TEST_F(UnityHttpTests, TextGetSendsTheHeaderAndGivesTheText) {
@@ -413,4 +447,55 @@ TEST_F(UnityHttpTests, HandedOutTaskRunsOnAnotherHostAfterTheComponentIsGone) {
     ASSERT_TRUE(FramesUntil([&] { return answer.has_value(); }));
     EXPECT_EQ(answer, "got:{\"a\":1}");
     EXPECT_EQ(LastSeen().contentType, "application/json");
+}
+
+TEST_F(UnityHttpTests, GetImageDecodesAPngToItsSize) {
+    ObjectPtr<Texture2D> texture;
+    int calls = 0;
+    UnityHttp::GetImage(server.Url("/picture.png"), [&](ObjectPtr<Texture2D> t) {
+        ++calls;
+        texture = t;
+    });
+    ASSERT_TRUE(FramesUntil([&] { return calls > 0; }));
+    ASSERT_TRUE(texture);
+    EXPECT_EQ(texture->Width(), kImageWidth);
+    EXPECT_EQ(texture->Height(), kImageHeight);
+    // Top-left pixel of the image: row 0 from the top is the last row from the bottom.
+    const Color topLeft = texture->GetPixel(0, kImageHeight - 1);
+    EXPECT_NEAR(topLeft.r, 0.0f, 1e-3f);
+    EXPECT_NEAR(topLeft.b, 200.0f / 255.0f, 1e-3f);
+    const Color bottomRight = texture->GetPixel(kImageWidth - 1, 0);
+    EXPECT_NEAR(bottomRight.r, 180.0f / 255.0f, 1e-3f);
+    EXPECT_NEAR(bottomRight.g, 200.0f / 255.0f, 1e-3f);
+    EXPECT_EQ(LastSeen().contentTypeCount, 0u);
+}
+
+TEST_F(UnityHttpTests, GetImageOnAFailingAddressNeverCallsBack) {
+    LogCapture log;
+    int calls = 0;
+    UnityHttp::GetImage(server.Url("/missing"), [&](ObjectPtr<Texture2D>) { ++calls; });
+    UnityHttp::GetImage("http://127.0.0.1:" + std::to_string(ClosedPort()) + "/a.png",
+                        [&](ObjectPtr<Texture2D>) { ++calls; });
+    Frames(200);
+    EXPECT_EQ(net::HttpClient::Shared().ActiveCount(), 0u);
+    EXPECT_EQ(calls, 0);
+    EXPECT_TRUE(log.Lines().empty());
+
+    // An address that cannot be requested at all is the one case that calls back, with nothing.
+    bool nothing = false;
+    UnityHttp::GetImage("ftp-less nonsense", [&](ObjectPtr<Texture2D> t) {
+        ++calls;
+        nothing = !t;
+    });
+    EXPECT_EQ(calls, 1);
+    EXPECT_TRUE(nothing);
+    EXPECT_EQ(log.StartingWith("UnityHttp.getImageCoroutine EXCEPTION: ").size(), 1u);
+}
+
+TEST_F(UnityHttpTests, GetImageOfBytesThatAreNoImageGivesAnEmptyTexture) {
+    ObjectPtr<Texture2D> texture;
+    UnityHttp::GetImage(server.Url("/hello"), [&](ObjectPtr<Texture2D> t) { texture = t; });
+    ASSERT_TRUE(FramesUntil([&] { return static_cast<bool>(texture); }));
+    EXPECT_EQ(texture->Width(), 0);
+    EXPECT_EQ(texture->Height(), 0);
 }
