@@ -1,9 +1,15 @@
 // The root of a UI tree: the design size the UI was made for and the fit rules that decide how
-// many virtual pixels of height the screen shows (the active height). Scene components read it
-// to convert pixels to world units (2 / active height) and adjust its fit rules to the screen.
+// many virtual pixels of height the screen shows (the active height). It scales its transform by
+// 2 / active height (when it wakes and every frame), so that the screen's height is two world
+// units and positions below it are world positions; scene components read the active height to
+// convert pixels to world units the same way and adjust its fit rules to the screen.
 #pragma once
 
 #include "platform/engine/Behaviour.h"
+
+namespace engine {
+class Archive;
+}
 
 namespace ui {
 
@@ -29,10 +35,23 @@ public:
     // The matching width: active height x screen width / screen height, rounded.
     int GetActiveWidth() const noexcept;
 
+    // Persisted fields: "manualWidth", "manualHeight", "fitWidth", "fitHeight"; a design size
+    // below 1 in the data is reported and replaced by its default.
+    void Serialize(engine::Archive& ar);
+
+protected:
+    void Awake() override { ApplyScale(); }
+    void Update() override { ApplyScale(); }
+
 private:
+    static constexpr int kDefaultWidth = 1280;
+    static constexpr int kDefaultHeight = 720;
+
+    void ApplyScale();
+
     /// Design width and height in pixels (default 1280 x 720).
-    int m_manualWidth = 1280;
-    int m_manualHeight = 720;
+    int m_manualWidth = kDefaultWidth;
+    int m_manualHeight = kDefaultHeight;
     /// Fit the design width (default off) / height (default on) to the screen.
     bool m_fitWidth = false;
     bool m_fitHeight = true;

@@ -62,6 +62,18 @@ TEST_P(RootActiveHeight, FollowsTheFitRules) {
 INSTANTIATE_TEST_SUITE_P(Cases, RootActiveHeight, testing::ValuesIn(kRootCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST(Root, ScalesItsTreeToTwoWorldUnitsOfHeight) {
+    Player player;
+    ScreenScope screen(1200, 900);
+    auto root = GameObject::Create("UI Root")->AddComponent<UIRoot>();
+    EXPECT_EQ(root->GetTransform().GetLocalScale(), Vector3::one * (2.0f / 720.0f))
+        << "scaled when it wakes";
+    root->SetFitWidth(true); // 960 high on this screen
+    player.Step(0.1f);
+    EXPECT_EQ(root->GetTransform().GetLocalScale(), Vector3::one * (2.0f / 960.0f))
+        << "and every frame";
+}
+
 TEST(Root, RefusesDesignSizesBelowOne) {
     Player player;
     auto root = GameObject::Create("UI Root")->AddComponent<UIRoot>();

@@ -61,12 +61,8 @@ private:
         return false;
     }
     template <class T> static bool Is(const Object& object) {
-        if constexpr (std::is_same_v<T, Object>) {
-            (void)object;
-            return true;
-        } else {
-            return dynamic_cast<const T*>(&object) != nullptr;
-        }
+        const Object* pointer = &object;
+        return dynamic_cast<const T*>(pointer) != nullptr;
     }
 };
 
