@@ -20,8 +20,6 @@
 #include <string>
 #include <string_view>
 
-class BundleDownload;
-
 class LoadDll : public engine::Behaviour {
 public:
     // Seconds; time-out of the update-information request.
