@@ -1,5 +1,8 @@
 #include "platform/engine/Behaviour.h"
 
+#include "platform/engine/Errors.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/TypeName.h"
 #include "platform/engine/World.h"
 
 #include <algorithm>
@@ -16,6 +19,70 @@ void Behaviour::SetEnabled(bool enabled) {
     if (World* world = World::Current(); world != nullptr && HasGameObject()) {
         world->Sync(*this);
     }
+}
+
+TaskRef Behaviour::StartTask(Task task) {
+    return World::Require().Tasks().Start(*this, std::move(task));
+}
+
+void Behaviour::StopTask(TaskRef task) noexcept {
+    if (World* world = World::Current(); world != nullptr && world->Tasks().HostOf(task) == this) {
+        world->Tasks().Stop(task);
+    }
+}
+
+void Behaviour::StopAllTasks() noexcept {
+    if (World* world = World::Current()) {
+        world->Tasks().StopAll(*this);
+    }
+}
+
+namespace {
+bool CheckInvokable(const Behaviour& b, std::string_view name) {
+    if (b.HasMethod(name)) {
+        return true;
+    }
+    Log::Error("Trying to Invoke method: " + TypeName(typeid(b)) + "." + std::string(name) +
+               " couldn't be called.");
+    return false;
+}
+} // namespace
+
+void Behaviour::Invoke(std::string name, float delay) {
+    if (CheckInvokable(*this, name)) {
+        World::Require().Calls().Schedule(*this, std::move(name), delay, 0.0f);
+    }
+}
+
+void Behaviour::InvokeRepeating(std::string name, float time, float repeatRate) {
+    if (!(repeatRate > 0.0f)) {
+        throw ArgumentOutOfRangeException("repeatRate", "Invoke repeat rate has to be above 0.");
+    }
+    if (CheckInvokable(*this, name)) {
+        World::Require().Calls().Schedule(*this, std::move(name), time, repeatRate);
+    }
+}
+
+void Behaviour::CancelInvoke() noexcept {
+    if (World* world = World::Current()) {
+        world->Calls().Cancel(*this, {});
+    }
+}
+
+void Behaviour::CancelInvoke(std::string_view name) noexcept {
+    if (World* world = World::Current(); world != nullptr && !name.empty()) {
+        world->Calls().Cancel(*this, name);
+    }
+}
+
+bool Behaviour::IsInvoking() const noexcept {
+    const World* world = World::Current();
+    return world != nullptr && const_cast<World*>(world)->Calls().IsPending(*this);
+}
+
+bool Behaviour::IsInvoking(std::string_view name) const noexcept {
+    const World* world = World::Current();
+    return world != nullptr && const_cast<World*>(world)->Calls().IsPending(*this, name);
 }
 
 void Behaviour::RegisterMethod(std::string name, std::function<void()> method) {

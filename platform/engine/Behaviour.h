@@ -10,6 +10,7 @@
 #pragma once
 
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Task.h"
 
 #include <cstdint>
 #include <functional>
@@ -29,6 +30,27 @@ public:
     void SetEnabled(bool enabled);
     // True between the OnEnable and the OnDisable moments.
     bool IsActiveAndEnabled() const noexcept { return m_enabledMoment; }
+
+    // Starts a frame-stepped task hosted by this behaviour: it runs at once up to its first wait
+    // (see Task.h). It ends when it returns, when stopped, or when this behaviour is disabled,
+    // its object deactivated, or it is destroyed. On an inactive object nothing runs (logged).
+    TaskRef StartTask(Task task);
+    // Stops a task of this behaviour (tasks of other hosts are left alone).
+    void StopTask(TaskRef task) noexcept;
+    void StopAllTasks() noexcept;
+
+    // Calls the registered method `name` after `delay` scaled seconds (at the first frame whose
+    // time has reached it, after the Update hooks). Calls fire also while this behaviour is
+    // disabled or its object inactive, and vanish when it is destroyed. An unregistered name is
+    // logged as an error and nothing is scheduled.
+    void Invoke(std::string name, float delay);
+    // The same, then again every `repeatRate` seconds; throws ArgumentOutOfRangeException for a
+    // rate that is not above 0.
+    void InvokeRepeating(std::string name, float time, float repeatRate);
+    void CancelInvoke() noexcept;
+    void CancelInvoke(std::string_view name) noexcept;
+    bool IsInvoking() const noexcept;
+    bool IsInvoking(std::string_view name) const noexcept;
 
     // Editor reset: puts the settings back to their defaults. Also called by tests.
     virtual void Reset() {}
@@ -57,6 +79,7 @@ protected:
 private:
     friend class World;
     friend class FrameLoop;
+    friend class TaskScheduler;
 
     bool m_enabled = true;
     bool m_awoken = false;
@@ -66,6 +89,7 @@ private:
     // Positions in the frame lists (-1 when absent); kept by FrameLoop.
     std::int32_t m_updateSlot = -1;
     std::int32_t m_startSlot = -1;
+    std::uint32_t m_taskCount = 0;
     std::vector<std::pair<std::string, std::function<void()>>> m_methods;
 };
 

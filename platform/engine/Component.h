@@ -15,6 +15,8 @@ class Transform;
 class Component : public Object {
 public:
     GameObject& GetGameObject() const noexcept { return *m_gameObject; }
+    // True from the moment its destruction began (its disable and destroy moments run).
+    bool IsDestroying() const noexcept { return m_destroying; }
     // False only inside the component's constructor, before the engine attached it.
     bool HasGameObject() const noexcept { return m_gameObject != nullptr; }
     Transform& GetTransform() const noexcept;

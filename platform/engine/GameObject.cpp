@@ -3,6 +3,7 @@
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Errors.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/RectTransform.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/World.h"
 
@@ -37,6 +38,16 @@ Transform* FindFrom(Transform& t, std::string_view first, std::string_view rest)
 }
 
 } // namespace
+
+namespace detail {
+std::vector<Scene*> LoadedScenes() {
+    World& world = World::Require();
+    return {&world.ActiveScene(), &world.KeptScene()};
+}
+const std::vector<Transform*>& SceneRoots(const Scene& scene) noexcept {
+    return scene.Roots();
+}
+} // namespace detail
 
 GameObject::GameObject(std::string name) : Object(std::move(name)) {}
 
@@ -95,7 +106,8 @@ bool GameObject::ActiveInHierarchy() const noexcept {
 }
 
 bool GameObject::IsKeptAcrossLoads() const noexcept {
-    return m_scene->GetName() == kKeptSceneName;
+    const World* world = World::Current();
+    return world != nullptr && m_scene == &const_cast<World*>(world)->KeptScene();
 }
 
 void GameObject::SetActive(bool active) {
@@ -121,6 +133,20 @@ void GameObject::SetLayer(int layer) {
 
 void GameObject::Attach(std::unique_ptr<Component> component) {
     World::Require().AttachComponent(*this, std::move(component));
+}
+
+ObjectPtr<RectTransform> GameObject::UseRectTransform() {
+    if (auto* rect = dynamic_cast<RectTransform*>(m_transform)) {
+        return ObjectPtr<RectTransform>(rect);
+    }
+    if (m_destroying) {
+        throw InvalidOperationException("Cannot add a component to '" + GetName() +
+                                        "': the object is being destroyed.");
+    }
+    std::unique_ptr<RectTransform> rect(new RectTransform());
+    RectTransform* raw = rect.get();
+    World::Require().ReplaceTransform(*this, std::move(rect));
+    return ObjectPtr<RectTransform>(raw);
 }
 
 void GameObject::SendMessage(std::string_view name, SendMessageOptions options) {

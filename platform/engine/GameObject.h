@@ -15,6 +15,7 @@
 namespace engine {
 
 class Scene;
+class RectTransform;
 
 enum class SendMessageOptions { RequireReceiver, DontRequireReceiver };
 
@@ -54,14 +55,21 @@ public:
 
     // Adds a component of type T made from `args`. On an active object its Awake and OnEnable
     // run inside this call; on an inactive one they wait for activation.
+    // AddComponent<RectTransform>() replaces the object's Transform (keeping its pose, parent,
+    // children and sibling place); handles to the old Transform read as missing afterwards.
     template <class T, class... Args> ObjectPtr<T> AddComponent(Args&&... args) {
         static_assert(std::derived_from<T, Component>);
-        static_assert(!std::derived_from<T, Transform>,
-                      "every object already has its Transform; it cannot be added");
-        auto component = std::make_unique<T>(std::forward<Args>(args)...);
-        T* raw = component.get();
-        Attach(std::move(component));
-        return ObjectPtr<T>(raw);
+        if constexpr (std::is_same_v<T, RectTransform>) {
+            static_assert(sizeof...(Args) == 0);
+            return UseRectTransform();
+        } else {
+            static_assert(!std::derived_from<T, Transform>,
+                          "every object already has its Transform; it cannot be added");
+            auto component = std::make_unique<T>(std::forward<Args>(args)...);
+            T* raw = component.get();
+            Attach(std::move(component));
+            return ObjectPtr<T>(raw);
+        }
     }
 
     template <class T> ObjectPtr<T> GetComponent() const {
@@ -105,6 +113,7 @@ private:
     friend class World;
     explicit GameObject(std::string name);
     void Attach(std::unique_ptr<Component> component);
+    ObjectPtr<RectTransform> UseRectTransform();
     template <class T, class F> bool VisitChildren(bool includeInactive, F&& visit) const;
 
     std::vector<std::unique_ptr<Component>> m_components;
@@ -184,6 +193,36 @@ std::vector<ObjectPtr<T>> GameObject::GetComponentsInParent(bool includeInactive
         const GameObject& go = t->GetGameObject();
         if (includeInactive || go.ActiveInHierarchy()) {
             go.GetComponents(out);
+        }
+    }
+    return out;
+}
+
+namespace detail {
+// The loaded scenes in search order: the active one, then the kept objects.
+std::vector<Scene*> LoadedScenes();
+const std::vector<Transform*>& SceneRoots(const Scene& scene) noexcept;
+} // namespace detail
+
+template <class T> ObjectPtr<T> Object::FindObjectOfType(bool includeInactive) {
+    for (Scene* scene : detail::LoadedScenes()) {
+        for (Transform* root : detail::SceneRoots(*scene)) {
+            if (ObjectPtr<T> found =
+                    root->GetGameObject().GetComponentInChildren<T>(includeInactive)) {
+                return found;
+            }
+        }
+    }
+    return {};
+}
+
+template <class T> std::vector<ObjectPtr<T>> Object::FindObjectsOfType(bool includeInactive) {
+    std::vector<ObjectPtr<T>> out;
+    for (Scene* scene : detail::LoadedScenes()) {
+        for (Transform* root : detail::SceneRoots(*scene)) {
+            for (auto& c : root->GetGameObject().GetComponentsInChildren<T>(includeInactive)) {
+                out.push_back(c);
+            }
         }
     }
     return out;

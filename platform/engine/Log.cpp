@@ -1,9 +1,9 @@
 #include "platform/engine/Log.h"
 
+#include "platform/engine/TypeName.h"
+
 #include <atomic>
 #include <cstdio>
-#include <cxxabi.h>
-#include <deque>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -27,7 +27,7 @@ struct Subscriber {
 
 struct LogState {
     std::mutex mutex; // guards queued lines, the main-thread id and stderr printing
-    std::deque<Line> queued;
+    std::vector<Line> queued;
     std::thread::id mainThread;
     bool mainThreadSet = false;
     std::atomic<bool> echo{true};
@@ -66,13 +66,6 @@ void Deliver(LogState& s, const Line& line) {
     }
 }
 
-std::string Demangle(const char* name) {
-    int status = 0;
-    std::unique_ptr<char, void (*)(void*)> out(abi::__cxa_demangle(name, nullptr, nullptr, &status),
-                                               std::free);
-    return status == 0 && out ? std::string(out.get()) : std::string(name);
-}
-
 } // namespace
 
 std::string_view ToString(LogType type) noexcept {
@@ -102,7 +95,7 @@ void Log::Error(std::string_view text) {
 }
 
 void Log::Exception(const std::exception& error) {
-    Write(LogType::Exception, Demangle(typeid(error).name()) + ": " + error.what());
+    Write(LogType::Exception, TypeName(typeid(error)) + ": " + error.what());
 }
 
 void Log::CurrentException() {
@@ -177,7 +170,8 @@ void Log::SetMainThread() noexcept {
 
 void Log::DeliverQueued() {
     LogState& s = State();
-    std::deque<Line> lines;
+    // A vector (not a deque): an empty one costs no allocation on the per-frame path.
+    std::vector<Line> lines;
     {
         std::lock_guard lock(s.mutex);
         if (s.queued.empty()) {

@@ -52,6 +52,13 @@ public:
     // handle to it reads as missing afterwards.
     static void DestroyImmediate(ObjectPtr<Object> object);
 
+    // The first component of type T on an active object of the loaded scenes (active scene first,
+    // then the kept objects; roots in order, each tree self first, depth first). Defined in
+    // GameObject.h.
+    template <class T> static ObjectPtr<T> FindObjectOfType(bool includeInactive = false);
+    template <class T>
+    static std::vector<ObjectPtr<T>> FindObjectsOfType(bool includeInactive = false);
+
     // Makes an asset object (anything that is neither a scene object nor a component) owned by
     // the running player. It lives until destroyed or until the player ends; scene loads leave it.
     template <class T, class... Args> static ObjectPtr<T> CreateAsset(Args&&... args) {

@@ -54,6 +54,8 @@ void Player::Step(float unscaledDeltaTime) {
     FrameLoop& frame = m_world.Frame();
     frame.RunStarts();
     frame.RunUpdates();
+    m_world.Calls().RunDue();
+    m_world.Tasks().ResumeReady();
     frame.RunLateUpdates();
     frame.RunGUI();
     m_world.RunQueuedDestroys();

@@ -9,8 +9,121 @@
 
 namespace engine {
 
-void Transform::SetParent(ObjectPtr<Transform> parent, bool /*worldPositionStays*/) {
+namespace {
+float SafeDivide(float a, float b) noexcept {
+    return b == 0.0f ? a : a / b;
+}
+} // namespace
+
+void Transform::SetLocalRotation(const Quaternion& rotation) noexcept {
+    m_localRotation = rotation.Normalized();
+}
+
+void Transform::SetLocalEulerAngles(const Vector3& degrees) {
+    m_localRotation = Quaternion::Euler(degrees);
+}
+
+Vector3 Transform::GetPosition() const {
+    return m_parent != nullptr ? m_parent->LocalToWorldMatrix().MultiplyPoint3x4(m_localPosition)
+                               : m_localPosition;
+}
+
+void Transform::SetPosition(const Vector3& position) {
+    m_localPosition =
+        m_parent != nullptr ? m_parent->WorldToLocalMatrix().MultiplyPoint3x4(position) : position;
+}
+
+Quaternion Transform::GetRotation() const {
+    Quaternion rotation = m_localRotation;
+    for (const Transform* t = m_parent; t != nullptr; t = t->m_parent) {
+        rotation = t->m_localRotation * rotation;
+    }
+    return rotation;
+}
+
+void Transform::SetRotation(const Quaternion& rotation) {
+    const Quaternion unit = rotation.Normalized();
+    m_localRotation = m_parent != nullptr
+                          ? (Quaternion::Inverse(m_parent->GetRotation()) * unit).Normalized()
+                          : unit;
+}
+
+void Transform::SetEulerAngles(const Vector3& degrees) {
+    SetRotation(Quaternion::Euler(degrees));
+}
+
+Vector3 Transform::GetLossyScale() const {
+    Vector3 scale = m_localScale;
+    for (const Transform* t = m_parent; t != nullptr; t = t->m_parent) {
+        scale = Vector3::Scale(t->m_localScale, scale);
+    }
+    return scale;
+}
+
+void Transform::SetForward(const Vector3& direction) {
+    SetRotation(Quaternion::LookRotation(direction));
+}
+
+void Transform::SetUp(const Vector3& direction) {
+    SetRotation(Quaternion::FromToRotation(Vector3::up, direction));
+}
+
+void Transform::SetRight(const Vector3& direction) {
+    SetRotation(Quaternion::FromToRotation(Vector3::right, direction));
+}
+
+Matrix4x4 Transform::LocalToWorldMatrix() const {
+    const Matrix4x4 local = Matrix4x4::TRS(m_localPosition, m_localRotation, m_localScale);
+    return m_parent != nullptr ? m_parent->LocalToWorldMatrix() * local : local;
+}
+
+Vector3 Transform::TransformPoint(const Vector3& point) const {
+    return LocalToWorldMatrix().MultiplyPoint3x4(point);
+}
+
+Vector3 Transform::TransformDirection(const Vector3& direction) const {
+    return GetRotation() * direction;
+}
+
+Vector3 Transform::TransformVector(const Vector3& vector) const {
+    return LocalToWorldMatrix().MultiplyVector(vector);
+}
+
+Vector3 Transform::InverseTransformPoint(const Vector3& point) const {
+    return WorldToLocalMatrix().MultiplyPoint3x4(point);
+}
+
+Vector3 Transform::InverseTransformDirection(const Vector3& direction) const {
+    return Quaternion::Inverse(GetRotation()) * direction;
+}
+
+Vector3 Transform::InverseTransformVector(const Vector3& vector) const {
+    return WorldToLocalMatrix().MultiplyVector(vector);
+}
+
+void Transform::SetParent(ObjectPtr<Transform> parent, bool worldPositionStays) {
+    if (!worldPositionStays) {
+        World::Require().Reparent(*this, parent.Get());
+        return;
+    }
+    const Vector3 position = GetPosition();
+    const Quaternion rotation = GetRotation();
+    const Vector3 scale = GetLossyScale();
     World::Require().Reparent(*this, parent.Get());
+    if (m_parent == parent.Get()) {
+        SetPosition(position);
+        SetRotation(rotation);
+        const Vector3 parentScale = m_parent != nullptr ? m_parent->GetLossyScale() : Vector3::one;
+        m_localScale =
+            Vector3(SafeDivide(scale.x, parentScale.x), SafeDivide(scale.y, parentScale.y),
+                    SafeDivide(scale.z, parentScale.z));
+    }
+}
+
+void Transform::CopyFrom(Transform& other) noexcept {
+    m_localPosition = other.m_localPosition;
+    m_localRotation = other.m_localRotation;
+    m_localScale = other.m_localScale;
 }
 
 ObjectPtr<Transform> Transform::GetChild(int index) const {

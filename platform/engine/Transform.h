@@ -1,9 +1,13 @@
-// The position of a GameObject in the hierarchy: its parent, its ordered children and (later)
-// its local and world pose. Every GameObject has exactly one, as its first component; it cannot
-// be added or destroyed on its own.
+// The place of a GameObject in the hierarchy and in space: its parent, its ordered children and
+// its pose (position, rotation, scale), stored relative to the parent and read in the world as
+// well. Every GameObject has exactly one, as its first component; it cannot be added or
+// destroyed on its own (a RectTransform may replace it, see RectTransform.h).
 #pragma once
 
 #include "platform/engine/Component.h"
+#include "platform/engine/math/Matrix4x4.h"
+#include "platform/engine/math/Quaternion.h"
+#include "platform/engine/math/Vector3.h"
 
 #include <string_view>
 #include <vector>
@@ -12,10 +16,54 @@ namespace engine {
 
 class Transform : public Component {
 public:
+    // ---- pose relative to the parent (the world for a root) ----
+    const Vector3& GetLocalPosition() const noexcept { return m_localPosition; }
+    void SetLocalPosition(const Vector3& position) noexcept { m_localPosition = position; }
+    const Quaternion& GetLocalRotation() const noexcept { return m_localRotation; }
+    void SetLocalRotation(const Quaternion& rotation) noexcept;
+    const Vector3& GetLocalScale() const noexcept { return m_localScale; }
+    void SetLocalScale(const Vector3& scale) noexcept { m_localScale = scale; }
+    // Degrees, each normalised to 0..360.
+    Vector3 GetLocalEulerAngles() const { return m_localRotation.eulerAngles(); }
+    void SetLocalEulerAngles(const Vector3& degrees);
+
+    // ---- pose in the world ----
+    Vector3 GetPosition() const;
+    void SetPosition(const Vector3& position);
+    Quaternion GetRotation() const;
+    void SetRotation(const Quaternion& rotation);
+    // Degrees, each normalised to 0..360.
+    Vector3 GetEulerAngles() const { return GetRotation().eulerAngles(); }
+    void SetEulerAngles(const Vector3& degrees);
+    // The world scale, ignoring the skew that rotated, non-uniformly scaled parents cause.
+    Vector3 GetLossyScale() const;
+
+    // The unit axes of the world rotation. Setting one turns the transform so that the axis
+    // points along the (normalised) direction.
+    Vector3 Forward() const { return GetRotation() * Vector3::forward; }
+    Vector3 Up() const { return GetRotation() * Vector3::up; }
+    Vector3 Right() const { return GetRotation() * Vector3::right; }
+    void SetForward(const Vector3& direction);
+    void SetUp(const Vector3& direction);
+    void SetRight(const Vector3& direction);
+
+    Matrix4x4 LocalToWorldMatrix() const;
+    Matrix4x4 WorldToLocalMatrix() const { return LocalToWorldMatrix().inverse(); }
+    // A point / direction (rotation only) / vector (rotation and scale) from local to world.
+    Vector3 TransformPoint(const Vector3& point) const;
+    Vector3 TransformDirection(const Vector3& direction) const;
+    Vector3 TransformVector(const Vector3& vector) const;
+    Vector3 InverseTransformPoint(const Vector3& point) const;
+    Vector3 InverseTransformDirection(const Vector3& direction) const;
+    Vector3 InverseTransformVector(const Vector3& vector) const;
+
+    // ---- hierarchy ----
     ObjectPtr<Transform> GetParent() const noexcept { return ObjectPtr<Transform>(m_parent); }
     // Moves this transform under `parent` (null: to the root of its scene) as its last child.
-    // A parent inside this transform's own subtree is refused with ArgumentException. The
-    // object's moments run when the move changes whether it is active in the hierarchy.
+    // With worldPositionStays the world pose is kept (the local one changes); without it the
+    // local pose is kept. A parent inside this transform's own subtree is refused with
+    // ArgumentException. The object's moments run when the move changes whether it is active
+    // in the hierarchy.
     void SetParent(ObjectPtr<Transform> parent, bool worldPositionStays = true);
 
     int ChildCount() const noexcept { return static_cast<int>(m_children.size()); }
@@ -46,7 +94,11 @@ private:
     friend class World;
     friend class GameObject;
     std::vector<Transform*>& SiblingList() noexcept;
+    void CopyFrom(Transform& other) noexcept;
 
+    Vector3 m_localPosition = Vector3::zero;
+    Quaternion m_localRotation = Quaternion::identity;
+    Vector3 m_localScale = Vector3::one;
     Transform* m_parent = nullptr;
     std::vector<Transform*> m_children;
 };

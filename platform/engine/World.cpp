@@ -29,9 +29,13 @@ World::World()
 }
 
 World::~World() {
-    // Everything still alive gets its disable and destruction moments, as on quitting.
-    DestroyAllIn(*m_activeScene);
-    DestroyAllIn(*m_keptScene);
+    // Everything still alive gets its disable and destruction moments, as on quitting. A
+    // destruction hook may make new objects (a host made again on use); a few more passes take
+    // those too, and whatever is left after them is freed without moments.
+    for (int pass = 0; pass < 4 && !m_objects.empty(); ++pass) {
+        DestroyAllIn(*m_activeScene);
+        DestroyAllIn(*m_keptScene);
+    }
     for (auto& asset : m_assets) {
         asset->Invalidate();
         m_destroyed.push_back(std::move(asset));
@@ -137,6 +141,7 @@ void World::DestroyNow(Object& object) {
 
 void World::BeginDestroy(Behaviour& b) {
     b.m_destroying = true;
+    m_tasks.StopAll(b);
     if (b.m_enabledMoment) {
         b.m_enabledMoment = false;
         m_frame.RemoveEnabled(b);
@@ -232,7 +237,10 @@ void World::Sync(Behaviour& b) {
         return;
     }
     GameObject& go = b.GetGameObject();
-    if (go.ActiveInHierarchy() && !b.m_awoken) {
+    if (!go.ActiveInHierarchy()) {
+        // A deactivated object ends the tasks of all its behaviours, enabled or not.
+        m_tasks.StopAll(b);
+    } else if (!b.m_awoken) {
         b.m_awoken = true;
         CallHook(b, &Behaviour::Awake);
         if (b.m_destroying) {
@@ -250,6 +258,7 @@ void World::Sync(Behaviour& b) {
     } else if (!want && b.m_enabledMoment) {
         b.m_enabledMoment = false;
         m_frame.RemoveEnabled(b);
+        m_tasks.StopAll(b);
         CallHook(b, &Behaviour::OnDisable);
     }
 }
@@ -336,6 +345,26 @@ void World::Reparent(Transform& child, Transform* parent) {
     if (wasActive != go.ActiveInHierarchy()) {
         ActivityChanged(go);
     }
+}
+
+void World::ReplaceTransform(GameObject& object, std::unique_ptr<Transform> replacement) {
+    Transform& old = *object.m_transform;
+    Transform* fresh = replacement.get();
+    fresh->m_gameObject = &object;
+    fresh->CopyFrom(old);
+    fresh->m_parent = old.m_parent;
+    fresh->m_children = std::move(old.m_children);
+    old.m_children.clear();
+    for (Transform* child : fresh->m_children) {
+        child->m_parent = fresh;
+    }
+    std::vector<Transform*>& siblings = old.SiblingList();
+    std::replace(siblings.begin(), siblings.end(), &old, fresh);
+    object.m_transform = fresh;
+    old.m_destroying = true;
+    old.Invalidate();
+    m_destroyed.push_back(std::move(object.m_components.front()));
+    object.m_components.front() = std::move(replacement);
 }
 
 void World::KeepAcrossLoads(GameObject& root) {

@@ -4,9 +4,11 @@
 // through GameObject, Object, Behaviour and Player.
 #pragma once
 
+#include "platform/engine/DelayedCalls.h"
 #include "platform/engine/FrameLoop.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Scene.h"
+#include "platform/engine/TaskScheduler.h"
 
 #include <functional>
 #include <memory>
@@ -55,6 +57,9 @@ public:
     Scene& ActiveScene() noexcept { return *m_activeScene; }
     Scene& KeptScene() noexcept { return *m_keptScene; }
     void Reparent(Transform& child, Transform* parent);
+    // Puts `replacement` in the place of the object's Transform (pose, parent, children, sibling
+    // position) and destroys the old one.
+    void ReplaceTransform(GameObject& object, std::unique_ptr<Transform> replacement);
     void KeepAcrossLoads(GameObject& root);
     // Loads now: destroys every object of the active scene, makes a new active scene named
     // `name` and runs `build` in it, with its components treated as placed.
@@ -64,6 +69,8 @@ public:
     void RunRequestedSceneLoads();
 
     FrameLoop& Frame() noexcept { return m_frame; }
+    TaskScheduler& Tasks() noexcept { return m_tasks; }
+    DelayedCalls& Calls() noexcept { return m_calls; }
 
     // Calls a hook, logging (not propagating) what it throws.
     static void CallHook(Behaviour& behaviour, void (Behaviour::*hook)());
@@ -91,6 +98,8 @@ private:
     };
     std::vector<SceneRequest> m_sceneRequests;
     FrameLoop m_frame;
+    TaskScheduler m_tasks;
+    DelayedCalls m_calls;
     World* m_previous = nullptr;
 };
 

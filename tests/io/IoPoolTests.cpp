@@ -117,6 +117,9 @@ TEST(IoPoolTests, OpenFailuresThrowAtOnceWithoutCallback) {
 
 TEST(IoPoolTests, ShutdownFinishesQueuedWorkAndLeavesNoThread) {
     TempFolder dir;
+    // A sanitizer may start a helper thread of its own at the first thread creation; start and
+    // join one first so that it is already counted.
+    std::thread([] {}).join();
     const std::size_t before = ThreadsOfProcess();
     std::atomic<int> completed{0};
     {

@@ -1,0 +1,16 @@
+#include "platform/engine/TypeName.h"
+
+#include <cstdlib>
+#include <cxxabi.h>
+#include <memory>
+
+namespace engine {
+
+std::string TypeName(const std::type_info& type) {
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> out(
+        abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), std::free);
+    return status == 0 && out ? std::string(out.get()) : std::string(type.name());
+}
+
+} // namespace engine
