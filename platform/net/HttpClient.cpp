@@ -5,6 +5,7 @@
 #include "platform/io/StreamingAssets.h"
 #include "platform/net/ErrorText.h"
 #include "platform/net/HttpRequest.h"
+#include "platform/net/PlayerPump.h"
 #include "platform/net/RequestCore.h"
 
 #include <cctype>
@@ -18,6 +19,9 @@ using detail::Phase;
 using detail::RequestCore;
 
 enum class Scheme { Http, File, Jar, Other };
+
+// The process's client, once made; compared, never made, by other clients.
+const HttpClient* s_shared = nullptr;
 
 bool EqualsNoCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size())
@@ -63,6 +67,14 @@ void MarkDone(RequestCore& core, RequestResult result, std::string_view error) {
     core.result = result;
     core.error.assign(error);
     core.handler->Complete(result == RequestResult::Success);
+}
+
+// A complete, successful answer: the handler makes its content, which may still fail.
+void MarkAnswered(RequestCore& core) {
+    if (core.handler->Process())
+        MarkDone(core, RequestResult::Success, {});
+    else
+        MarkDone(core, RequestResult::DataProcessingError, core.handler->Error());
 }
 
 size_t OnBody(char* data, size_t size, size_t count, void* user) {
@@ -120,23 +132,36 @@ HttpClient::~HttpClient() {
 
 HttpClient& HttpClient::Shared() {
     static HttpClient client;
+    s_shared = &client;
     return client;
 }
 
 void HttpClient::Start(const std::shared_ptr<RequestCore>& core) {
+    // A request on the shared client must make progress in a running player's frames.
+    if (this == s_shared)
+        AttachToCurrentPlayer();
     core->phase = Phase::Running;
     core->client = this;
     core->activeIndex = m_active.size();
     m_active.push_back(core);
-    switch (SchemeOf(core->url)) {
+    const Scheme scheme = SchemeOf(core->url);
+    if (scheme != Scheme::Other) {
+        if (auto cached = core->handler->CachedAnswer()) {
+            StartLocal(core, std::move(*cached), false);
+            return;
+        }
+    }
+    switch (scheme) {
     case Scheme::Http:
         StartTransfer(core);
         break;
     case Scheme::File:
-        StartLocal(core, false);
+        // Paths are taken as written: the system builds them by joining texts, not by escaping
+        // them, so there is no percent-decoding.
+        StartLocal(core, core->url.substr(std::string_view("file://").size()), false);
         break;
     case Scheme::Jar:
-        StartLocal(core, true);
+        StartLocal(core, core->url, true);
         break;
     case Scheme::Other:
         Detach(*core);
@@ -147,19 +172,15 @@ void HttpClient::Start(const std::shared_ptr<RequestCore>& core) {
     }
 }
 
-void HttpClient::StartLocal(const std::shared_ptr<RequestCore>& core, bool jar) {
+void HttpClient::StartLocal(const std::shared_ptr<RequestCore>& core, std::string source,
+                            bool jar) {
     auto local = std::make_shared<detail::LocalRead>();
     core->local = local;
     ++m_locals;
-    std::string url = core->url;
     try {
-        m_pool.Submit([local, url = std::move(url), jar] {
+        m_pool.Submit([local, source = std::move(source), jar] {
             try {
-                // Paths are taken as written: the system builds them by joining texts, not by
-                // escaping them, so there is no percent-decoding.
-                local->data =
-                    jar ? io::ReadJarUrl(url)
-                        : io::File::ReadAllBytes(url.substr(std::string_view("file://").size()));
+                local->data = jar ? io::ReadJarUrl(source) : io::File::ReadAllBytes(source);
             } catch (const std::exception& e) {
                 local->data.clear();
                 local->error = e.what();
@@ -285,7 +306,7 @@ void HttpClient::FinishTransfer(RequestCore& core, int curlCode) {
     } else if (status >= 400) {
         MarkDone(core, RequestResult::ProtocolError, HttpErrorText(status, core.reason));
     } else {
-        MarkDone(core, RequestResult::Success, {});
+        MarkAnswered(core);
     }
 }
 
@@ -301,14 +322,10 @@ void HttpClient::FinishLocal(RequestCore& core) {
     core.expectedLength = size;
     core.handler->Begin(size);
     core.begun = true;
-    bool accepted = true;
-    if (auto* buffer = dynamic_cast<BufferDownloadHandler*>(core.handler.get()))
-        buffer->Adopt(std::move(local->data));
-    else
-        accepted = core.handler->Receive(local->data);
+    const bool accepted = core.handler->ReceiveWhole(std::move(local->data));
     core.received = static_cast<std::uint64_t>(size);
     if (accepted)
-        MarkDone(core, RequestResult::Success, {});
+        MarkAnswered(core);
     else
         MarkDone(core, RequestResult::ConnectionError, core.handler->Error());
 }
