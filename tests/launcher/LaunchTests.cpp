@@ -214,6 +214,7 @@ TEST(LaunchTests, RoleIdsOfAStoredAccountCreateTheConsole) {
         {R"(["1,"])", R"([{"serverId": "1"}])", true},
         {R"(["1,101"])", R"([{"serverId": "1", "roleId": "100"}])", false},
         {"[]", R"([{"serverId": "1", "roleId": "100"}])", false},
+        {"[]", "not json", false}, // without role ids the accounts are not read
     };
     for (const auto& c : cases) {
         LaunchWorld world;
@@ -226,6 +227,18 @@ TEST(LaunchTests, RoleIdsOfAStoredAccountCreateTheConsole) {
         EXPECT_EQ(static_cast<bool>(engine::Object::FindObjectOfType<LogConsole>()), c.console)
             << c.roleIds << " " << c.accounts;
     }
+}
+
+TEST(LaunchTests, UnreadableStoredAccountsEndTheStartUp) {
+    LaunchWorld world;
+    world.ServeSignedCode("roles");
+    world.Server().SetReply(Reply(2, "1,1,1", "5", R"({"roleIds": ["1,100"]})"));
+    engine::PlayerPrefs::SetString("Accounts", R"({"serverId": "1"})");
+    world.Start();
+    ASSERT_TRUE(world.RunUntil([&] { return world.LoggedError("Update information not usable"); }));
+    world.Frames(20);
+    EXPECT_EQ(world.Server().CodeHits(), 0);
+    EXPECT_FALSE(world.Logged("GameCore took over"));
 }
 
 TEST(LaunchTests, StalledDownloadIsAbortedAfterSixtySecondsAndOkRetries) {
