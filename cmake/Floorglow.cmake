@@ -85,3 +85,12 @@ function(floorglow_fuzz_target name)
   target_include_directories(${program} PRIVATE ${PROJECT_SOURCE_DIR})
   floorglow_warnings(${program})
 endfunction()
+
+# clang 14 cannot emit libFuzzer's coverage instrumentation for some coroutine frames under
+# AddressSanitizer ("Cannot represent a difference across sections"). The fuzzing build compiles
+# the named sources of the calling folder without it; no fuzz target explores them.
+function(floorglow_without_fuzz_coverage)
+  if(FLOORGLOW_SANITIZE STREQUAL "fuzzer")
+    set_source_files_properties(${ARGN} PROPERTIES COMPILE_OPTIONS -fno-sanitize=fuzzer-no-link)
+  endif()
+endfunction()

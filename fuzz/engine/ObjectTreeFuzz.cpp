@@ -29,7 +29,7 @@ namespace {
     std::abort();
 }
 
-struct Inner : engine::ISerializationCallbackReceiver {
+struct Inner final : engine::ISerializationCallbackReceiver {
     std::vector<int> keys;
     std::vector<std::string> values;
     int rebuilt = 0;
