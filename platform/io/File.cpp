@@ -1,6 +1,7 @@
 #include "platform/io/File.h"
 
 #include "platform/engine/Errors.h"
+#include "platform/io/ReadToEnd.h"
 
 #include <cerrno>
 #include <cstring>
@@ -53,29 +54,10 @@ template <typename Buffer> Buffer ReadAll(const std::string& path) {
     if (S_ISDIR(st.st_mode))
         Fail("Cannot read file", path, EISDIR);
     Buffer out;
-    // The size is a hint only: the file may grow or shrink while it is read.
-    out.resize(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 0));
-    std::size_t used = 0;
-    char probe[4096];
-    for (;;) {
-        // Once the expected size is in, read into a small probe so that a file of exactly the
-        // stated size does not double the buffer just to see its end.
-        bool full = used == out.size();
-        char* target = full ? probe : reinterpret_cast<char*>(out.data()) + used;
-        std::size_t room = full ? sizeof probe : out.size() - used;
-        ssize_t n = ::read(fd.Get(), target, room);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            Fail("Cannot read file", path, errno);
-        }
-        if (n == 0)
-            break;
-        if (full)
-            out.insert(out.end(), probe, probe + n);
-        used += static_cast<std::size_t>(n);
-    }
-    out.resize(used);
+    const int error = detail::ReadToEnd(
+        fd.Get(), static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 0), false, out);
+    if (error != 0)
+        Fail("Cannot read file", path, error);
     return out;
 }
 
