@@ -1,7 +1,7 @@
 #include "platform/io/File.h"
 
 #include "platform/engine/Errors.h"
-#include "platform/io/ReadToEnd.h"
+#include "platform/io/DescriptorIo.h"
 
 #include <cerrno>
 #include <cstring>
@@ -65,17 +65,8 @@ void WriteAll(const std::string& path, const void* data, std::size_t size) {
     Fd fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
     if (fd.Get() < 0)
         Fail("Cannot open file for writing", path, errno);
-    const char* p = static_cast<const char*>(data);
-    while (size > 0) {
-        ssize_t n = ::write(fd.Get(), p, size);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            Fail("Cannot write file", path, errno);
-        }
-        p += n;
-        size -= static_cast<std::size_t>(n);
-    }
+    if (const int error = detail::WriteFully(fd.Get(), data, size, false); error != 0)
+        Fail("Cannot write file", path, error);
     if (fd.Close() != 0)
         Fail("Cannot write file", path, errno);
 }

@@ -1,7 +1,7 @@
 #include "platform/io/IoPool.h"
 
 #include "platform/engine/Errors.h"
-#include "platform/io/ReadToEnd.h"
+#include "platform/io/DescriptorIo.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -57,17 +57,8 @@ IoStatus ReadOpen(OpenFile& file, Bytes& out) {
 }
 
 IoStatus WriteOpen(OpenFile& file, const Bytes& bytes) {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        ssize_t n =
-            ::pwrite(file.fd, bytes.data() + done, bytes.size() - done, static_cast<off_t>(done));
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return {ErrorText("Cannot write file", file.path, errno)};
-        }
-        done += static_cast<std::size_t>(n);
-    }
+    if (const int error = detail::WriteFully(file.fd, bytes.data(), bytes.size(), true); error != 0)
+        return {ErrorText("Cannot write file", file.path, error)};
     int rc = ::close(file.fd);
     file.fd = -1;
     if (rc != 0)

@@ -1,5 +1,5 @@
-// Reads an open descriptor to its end: the one read loop behind File's whole-file reads and the
-// I/O pool's read jobs. Internal to platform/io.
+// Whole reads and writes on an open descriptor: the loops behind File's whole-file reads and
+// writes and the I/O pool's jobs. Internal to platform/io.
 #pragma once
 
 #include <cerrno>
@@ -39,6 +39,25 @@ int ReadToEnd(int fd, std::size_t sizeHint, bool positional, Buffer& out) {
         used += static_cast<std::size_t>(n);
     }
     out.resize(used);
+    return 0;
+}
+
+// Writes all size bytes to fd, from offset 0 when positional (pwrite) or at the current offset
+// otherwise, retrying short writes; gives 0, or the errno of the failing write.
+inline int WriteFully(int fd, const void* data, std::size_t size, bool positional) {
+    const char* bytes = static_cast<const char*>(data);
+    std::size_t done = 0;
+    while (done < size) {
+        const ssize_t n = positional
+                              ? ::pwrite(fd, bytes + done, size - done, static_cast<off_t>(done))
+                              : ::write(fd, bytes + done, size - done);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return errno;
+        }
+        done += static_cast<std::size_t>(n);
+    }
     return 0;
 }
 
