@@ -163,6 +163,22 @@ engine::Task DownloadImage(std::string url, UnityHttp::TextureCallback callback)
     }
 }
 
+// GetBytes and GetImage: the download starts on the registered component; when that fails (no
+// component) the error is logged as information after logPrefix and the callback gets nothing.
+template <class Callback, class Nothing>
+void StartDownload(engine::Task (*download)(std::string, Callback), const std::string& url,
+                   const Callback& callback, std::string_view logPrefix, Nothing nothing) {
+    try {
+        engine::ObjectPtr<UnityHttp> http = UnityHttp::Instance();
+        http->StartTask(download(url, callback));
+    } catch (const std::exception& error) {
+        LogInfoWithMessage(logPrefix, error.what());
+        if (callback) {
+            callback(nothing);
+        }
+    }
+}
+
 } // namespace
 
 void UnityHttp::Awake() {
@@ -201,27 +217,11 @@ void UnityHttp::Post(const std::string& url, const std::string& jsonString, Text
 }
 
 void UnityHttp::GetBytes(const std::string& url, BytesCallback callback) {
-    try {
-        engine::ObjectPtr<UnityHttp> http = Instance();
-        http->StartTask(DownloadBytes(url, callback));
-    } catch (const std::exception& error) {
-        LogInfoWithMessage("UnityHttp.getBytes EXCEPTION: ", error.what());
-        if (callback) {
-            callback(std::nullopt);
-        }
-    }
+    StartDownload(&DownloadBytes, url, callback, "UnityHttp.getBytes EXCEPTION: ", std::nullopt);
 }
 
 void UnityHttp::GetImage(const std::string& url, TextureCallback callback) {
-    try {
-        engine::ObjectPtr<UnityHttp> http = Instance();
-        http->StartTask(DownloadImage(url, callback));
-    } catch (const std::exception& error) {
-        LogInfoWithMessage("UnityHttp.getImage EXCEPTION: ", error.what());
-        if (callback) {
-            callback(nullptr);
-        }
-    }
+    StartDownload(&DownloadImage, url, callback, "UnityHttp.getImage EXCEPTION: ", nullptr);
 }
 
 // ---- instance forms ----
