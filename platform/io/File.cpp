@@ -1,6 +1,7 @@
 #include "platform/io/File.h"
 
 #include "platform/engine/Errors.h"
+#include "platform/io/DescriptorIo.h"
 
 #include <cerrno>
 #include <cstring>
@@ -53,29 +54,10 @@ template <typename Buffer> Buffer ReadAll(const std::string& path) {
     if (S_ISDIR(st.st_mode))
         Fail("Cannot read file", path, EISDIR);
     Buffer out;
-    // The size is a hint only: the file may grow or shrink while it is read.
-    out.resize(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 0));
-    std::size_t used = 0;
-    char probe[4096];
-    for (;;) {
-        // Once the expected size is in, read into a small probe so that a file of exactly the
-        // stated size does not double the buffer just to see its end.
-        bool full = used == out.size();
-        char* target = full ? probe : reinterpret_cast<char*>(out.data()) + used;
-        std::size_t room = full ? sizeof probe : out.size() - used;
-        ssize_t n = ::read(fd.Get(), target, room);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            Fail("Cannot read file", path, errno);
-        }
-        if (n == 0)
-            break;
-        if (full)
-            out.insert(out.end(), probe, probe + n);
-        used += static_cast<std::size_t>(n);
-    }
-    out.resize(used);
+    const int error = detail::ReadToEnd(
+        fd.Get(), static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 0), false, out);
+    if (error != 0)
+        Fail("Cannot read file", path, error);
     return out;
 }
 
@@ -83,17 +65,8 @@ void WriteAll(const std::string& path, const void* data, std::size_t size) {
     Fd fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
     if (fd.Get() < 0)
         Fail("Cannot open file for writing", path, errno);
-    const char* p = static_cast<const char*>(data);
-    while (size > 0) {
-        ssize_t n = ::write(fd.Get(), p, size);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            Fail("Cannot write file", path, errno);
-        }
-        p += n;
-        size -= static_cast<std::size_t>(n);
-    }
+    if (const int error = detail::WriteFully(fd.Get(), data, size, false); error != 0)
+        Fail("Cannot write file", path, error);
     if (fd.Close() != 0)
         Fail("Cannot write file", path, errno);
 }

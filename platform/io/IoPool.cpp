@@ -1,6 +1,7 @@
 #include "platform/io/IoPool.h"
 
 #include "platform/engine/Errors.h"
+#include "platform/io/DescriptorIo.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -44,45 +45,20 @@ IoStatus ReadOpen(OpenFile& file, Bytes& out) {
     struct stat st {};
     if (::fstat(file.fd, &st) != 0)
         return {ErrorText("Cannot read file", file.path, errno)};
-    out.resize(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 0));
-    std::size_t used = 0;
-    std::uint8_t probe[4096];
-    for (;;) {
-        // Past the stated size, read into a probe: the buffer grows only if the file did.
-        bool full = used == out.size();
-        std::uint8_t* target = full ? probe : out.data() + used;
-        std::size_t room = full ? sizeof probe : out.size() - used;
-        ssize_t n = ::pread(file.fd, target, room, static_cast<off_t>(used));
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            out.clear();
-            return {ErrorText("Cannot read file", file.path, errno)};
-        }
-        if (n == 0)
-            break;
-        if (full)
-            out.insert(out.end(), probe, probe + n);
-        used += static_cast<std::size_t>(n);
+    const int error = detail::ReadToEnd(
+        file.fd, static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 0), true, out);
+    if (error != 0) {
+        out.clear();
+        return {ErrorText("Cannot read file", file.path, error)};
     }
-    out.resize(used);
     ::close(file.fd);
     file.fd = -1;
     return {};
 }
 
 IoStatus WriteOpen(OpenFile& file, const Bytes& bytes) {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        ssize_t n =
-            ::pwrite(file.fd, bytes.data() + done, bytes.size() - done, static_cast<off_t>(done));
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return {ErrorText("Cannot write file", file.path, errno)};
-        }
-        done += static_cast<std::size_t>(n);
-    }
+    if (const int error = detail::WriteFully(file.fd, bytes.data(), bytes.size(), true); error != 0)
+        return {ErrorText("Cannot write file", file.path, error)};
     int rc = ::close(file.fd);
     file.fd = -1;
     if (rc != 0)

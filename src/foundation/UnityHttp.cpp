@@ -6,7 +6,9 @@
 #include "platform/net/HttpRequest.h"
 
 #include <exception>
+#include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -69,9 +71,14 @@ engine::Task TextGet(std::string url, Headers headers, UnityHttp::TextCallback c
     }
 }
 
-engine::Task BytesGet(std::string url, Headers headers, UnityHttp::BytesCallback callback,
-                      std::int32_t timeOut, UnityHttp::ProgressCallback progress) {
-    net::HttpRequest request = net::HttpRequest::Get(url);
+// A GET (no body) or POST with a time-out. With a progress callback the request is watched one
+// frame at a time, reporting each frame; without one the task simply waits until it is done.
+// deliver gets the finished request, or nullptr when it failed (after the error line).
+engine::Task Exchange(std::string kind, std::string url, std::optional<std::string> body,
+                      Headers headers, std::int32_t timeOut, UnityHttp::ProgressCallback progress,
+                      std::function<void(const net::HttpRequest*)> deliver) {
+    net::HttpRequest request =
+        body ? net::HttpRequest::Post(url, std::string_view(*body)) : net::HttpRequest::Get(url);
     if (timeOut != UnityHttp::kNoTimeout) {
         request.SetTimeout(timeOut);
     }
@@ -85,51 +92,38 @@ engine::Task BytesGet(std::string url, Headers headers, UnityHttp::BytesCallback
     } else {
         co_await UntilDone(request);
     }
-    if (Succeeded(request)) {
-        if (progress) {
-            progress(1.0f);
-        }
-        if (callback) {
-            callback(request.Data());
-        }
-    } else {
-        LogRequestError("GetRequest", url, request);
-        if (callback) {
-            callback(std::nullopt);
-        }
+    if (!Succeeded(request)) {
+        LogRequestError(kind, url, request);
+        deliver(nullptr);
+        co_return;
     }
+    if (progress) {
+        progress(1.0f);
+    }
+    deliver(&request);
+}
+
+engine::Task BytesGet(std::string url, Headers headers, UnityHttp::BytesCallback callback,
+                      std::int32_t timeOut, UnityHttp::ProgressCallback progress) {
+    return Exchange("GetRequest", std::move(url), std::nullopt, std::move(headers), timeOut,
+                    std::move(progress),
+                    [callback = std::move(callback)](const net::HttpRequest* done) {
+                        if (callback) {
+                            callback(done ? std::optional<io::Bytes>(done->Data()) : std::nullopt);
+                        }
+                    });
 }
 
 engine::Task PostText(std::string url, std::string jsonString, Headers headers,
                       UnityHttp::TextCallback callback, std::int32_t timeOut,
                       UnityHttp::ProgressCallback progress) {
-    net::HttpRequest request = net::HttpRequest::Post(url, std::string_view(jsonString));
-    if (timeOut != UnityHttp::kNoTimeout) {
-        request.SetTimeout(timeOut);
-    }
-    SetHeaders(request, headers);
-    request.Send();
-    if (progress) {
-        while (!request.IsDone()) {
-            progress(request.DownloadProgress());
-            co_await engine::NextFrame();
-        }
-    } else {
-        co_await UntilDone(request);
-    }
-    if (Succeeded(request)) {
-        if (progress) {
-            progress(1.0f);
-        }
-        if (callback) {
-            callback(request.Text());
-        }
-    } else {
-        LogRequestError("PostRequest", url, request);
-        if (callback) {
-            callback(std::string(UnityHttp::kHttpError));
-        }
-    }
+    return Exchange("PostRequest", std::move(url), std::move(jsonString), std::move(headers),
+                    timeOut, std::move(progress),
+                    [callback = std::move(callback)](const net::HttpRequest* done) {
+                        if (callback) {
+                            callback(done ? done->Text() : std::string(UnityHttp::kHttpError));
+                        }
+                    });
 }
 
 engine::Task DownloadBytes(std::string url, UnityHttp::BytesCallback callback) {
@@ -166,6 +160,22 @@ engine::Task DownloadImage(std::string url, UnityHttp::TextureCallback callback)
     texture->LoadImage(request.Data());
     if (callback) {
         callback(texture);
+    }
+}
+
+// GetBytes and GetImage: the download starts on the registered component; when that fails (no
+// component) the error is logged as information after logPrefix and the callback gets nothing.
+template <class Callback, class Nothing>
+void StartDownload(engine::Task (*download)(std::string, Callback), const std::string& url,
+                   const Callback& callback, std::string_view logPrefix, Nothing nothing) {
+    try {
+        engine::ObjectPtr<UnityHttp> http = UnityHttp::Instance();
+        http->StartTask(download(url, callback));
+    } catch (const std::exception& error) {
+        LogInfoWithMessage(logPrefix, error.what());
+        if (callback) {
+            callback(nothing);
+        }
     }
 }
 
@@ -207,27 +217,11 @@ void UnityHttp::Post(const std::string& url, const std::string& jsonString, Text
 }
 
 void UnityHttp::GetBytes(const std::string& url, BytesCallback callback) {
-    try {
-        engine::ObjectPtr<UnityHttp> http = Instance();
-        http->StartTask(DownloadBytes(url, callback));
-    } catch (const std::exception& error) {
-        LogInfoWithMessage("UnityHttp.getBytes EXCEPTION: ", error.what());
-        if (callback) {
-            callback(std::nullopt);
-        }
-    }
+    StartDownload(&DownloadBytes, url, callback, "UnityHttp.getBytes EXCEPTION: ", std::nullopt);
 }
 
 void UnityHttp::GetImage(const std::string& url, TextureCallback callback) {
-    try {
-        engine::ObjectPtr<UnityHttp> http = Instance();
-        http->StartTask(DownloadImage(url, callback));
-    } catch (const std::exception& error) {
-        LogInfoWithMessage("UnityHttp.getImage EXCEPTION: ", error.what());
-        if (callback) {
-            callback(nullptr);
-        }
-    }
+    StartDownload(&DownloadImage, url, callback, "UnityHttp.getImage EXCEPTION: ", nullptr);
 }
 
 // ---- instance forms ----

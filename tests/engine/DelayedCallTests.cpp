@@ -3,6 +3,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Player.h"
 #include "platform/engine/Time.h"
+#include "tests/engine/EngineTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -79,13 +80,8 @@ TEST(DelayedCalls, RepeatingCallsAndCancel) {
 }
 
 TEST(DelayedCalls, UnknownNamesAreRefusedAndDestroyedTargetsDropped) {
-    Log::SetEchoToStderr(false);
-    std::vector<std::string> errors;
-    auto id = Log::Subscribe([&](const std::string& text, const std::string&, LogType type) {
-        if (type == LogType::Error) {
-            errors.push_back(text);
-        }
-    });
+    enginetest::LogCapture log({LogType::Error});
+    const std::vector<std::string>& errors = log.lines;
     Player player;
     auto go = GameObject::Create<Repeat>("Fx");
     auto repeat = go->GetComponent<Repeat>();
@@ -100,8 +96,6 @@ TEST(DelayedCalls, UnknownNamesAreRefusedAndDestroyedTargetsDropped) {
     EXPECT_EQ(player.GetWorld().Calls().PendingCount(), 1u);
     player.Step(1.0f);
     EXPECT_EQ(player.GetWorld().Calls().PendingCount(), 0u);
-    Log::Unsubscribe(id);
-    Log::SetEchoToStderr(true);
 }
 
 } // namespace

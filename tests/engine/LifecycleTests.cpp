@@ -3,6 +3,7 @@
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Player.h"
+#include "tests/engine/EngineTestSupport.h"
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -216,13 +217,8 @@ protected:
 };
 
 TEST(Lifecycle, HookExceptionsAreLoggedNotPropagated) {
-    Log::SetEchoToStderr(false);
-    std::vector<std::string> lines;
-    auto id = Log::Subscribe([&](const std::string& text, const std::string&, LogType type) {
-        if (type == LogType::Exception) {
-            lines.push_back(text);
-        }
-    });
+    enginetest::LogCapture log({LogType::Exception});
+    const std::vector<std::string>& lines = log.lines;
     g_journal.clear();
     {
         Player player;
@@ -235,8 +231,6 @@ TEST(Lifecycle, HookExceptionsAreLoggedNotPropagated) {
                                                    "std::runtime_error: boom"}));
         EXPECT_EQ(std::count(g_journal.begin(), g_journal.end(), "A.Update"), 2);
     }
-    Log::Unsubscribe(id);
-    Log::SetEchoToStderr(true);
 }
 
 // Components that change the hierarchy from inside their moments.

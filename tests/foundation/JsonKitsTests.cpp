@@ -1,12 +1,12 @@
-#include "LogCapture.h"
 #include "platform/engine/Errors.h"
 #include "src/foundation/JsonKits.h"
+#include "tests/support/LogCapture.h"
 
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
-using foundation_test::LogCapture;
+using testsupport::LogCapture;
 
 namespace {
 

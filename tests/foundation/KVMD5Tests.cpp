@@ -1,14 +1,14 @@
-#include "TempFolder.h"
 #include "platform/engine/Errors.h"
 #include "platform/io/File.h"
 #include "src/foundation/KVMD5.h"
 #include "src/foundation/Utils.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
-using foundation_test::TempFolder;
+using testsupport::TempFolder;
 using namespace UnityGMClient::Network::Utility;
 
 namespace {

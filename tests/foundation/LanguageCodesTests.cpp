@@ -3,7 +3,7 @@
 // enumeration, named by their number).
 #include "platform/engine/Errors.h"
 #include "src/foundation/LanguageCodes.h"
-#include "tests/foundation/LogCapture.h"
+#include "tests/support/LogCapture.h"
 
 #include <gtest/gtest.h>
 #include <optional>
@@ -12,17 +12,6 @@
 #include <vector>
 
 namespace {
-
-// The texts of the captured lines of one type.
-std::vector<std::string> Texts(const foundation_test::LogCapture& log, engine::LogType type) {
-    std::vector<std::string> out;
-    for (const auto& line : log.Lines()) {
-        if (line.type == type) {
-            out.push_back(line.text);
-        }
-    }
-    return out;
-}
 
 struct CodeCase {
     int value;
@@ -59,9 +48,9 @@ class LanguageCodesTest : public ::testing::TestWithParam<CodeCase> {};
 
 TEST_P(LanguageCodesTest, IndexForSdk) {
     const CodeCase& c = GetParam();
-    foundation_test::LogCapture log;
+    testsupport::LogCapture log;
     EXPECT_EQ(LanguageCodes::IndexForSDK(static_cast<Language>(c.value)), c.sdkIndex.value_or(1));
-    const auto errors = Texts(log, engine::LogType::Error);
+    const auto errors = log.Texts(engine::LogType::Error);
     if (c.sdkIndex) {
         EXPECT_TRUE(errors.empty());
     } else {
@@ -85,9 +74,9 @@ TEST_P(LanguageCodesTest, DisplayName) {
 
 TEST_P(LanguageCodesTest, LbsString) {
     const CodeCase& c = GetParam();
-    foundation_test::LogCapture log;
+    testsupport::LogCapture log;
     EXPECT_EQ(LanguageCodes::LBSString(static_cast<Language>(c.value)), c.lbs.value_or("en"));
-    const auto errors = Texts(log, engine::LogType::Error);
+    const auto errors = log.Texts(engine::LogType::Error);
     if (c.lbs) {
         EXPECT_TRUE(errors.empty());
     } else {

@@ -8,7 +8,7 @@
 #include "platform/ui/Localization.h"
 #include "src/foundation/LanguageSetting.h"
 #include "tests/engine/EngineTestSupport.h"
-#include "tests/foundation/LogCapture.h"
+#include "tests/support/LogCapture.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -18,17 +18,6 @@
 using ui::Localization;
 
 namespace {
-
-// The texts of the captured lines of one type.
-std::vector<std::string> Texts(const foundation_test::LogCapture& log, engine::LogType type) {
-    std::vector<std::string> out;
-    for (const auto& line : log.Lines()) {
-        if (line.type == type) {
-            out.push_back(line.text);
-        }
-    }
-    return out;
-}
 
 std::vector<std::uint8_t> Bytes(const std::string& text) {
     return std::vector<std::uint8_t>(text.begin(), text.end());
@@ -124,14 +113,14 @@ TEST_F(LanguageSettingTest, DefaultLanguageReloadsTheDictionaryAndLogs) {
     Localization::Load();
     ASSERT_EQ(m_loads, 1);
     engine::Application::SetSystemLanguage(engine::SystemLanguage::English);
-    foundation_test::LogCapture log;
+    testsupport::LogCapture log;
 
     LanguageSetting::SetDefaultLanguage();
 
     EXPECT_EQ(m_loads, 2); // the loaded flag was cleared, so the selection loaded again
     EXPECT_EQ(Localization::GetLanguage(), "Chinese");
     EXPECT_EQ(LanguageSetting::CurrentLanguage(), Language::Chinese);
-    EXPECT_EQ(Texts(log, engine::LogType::Log),
+    EXPECT_EQ(log.Texts(engine::LogType::Log),
               std::vector<std::string>{
                   "System language is English, so set default language to Chinese."});
 }
@@ -155,11 +144,11 @@ TEST_F(LanguageSettingTest, StoredPreferenceNeverStopsTheStep) {
         Localization::Reset();
         ServeDictionary(c.dictionary);
         engine::PlayerPrefs::SetString(LanguageSetting::LanguageKey, c.stored);
-        foundation_test::LogCapture log;
+        testsupport::LogCapture log;
         EXPECT_NO_THROW(LanguageSetting::SetDefaultLanguage()) << c.name;
         EXPECT_EQ(LanguageSetting::CurrentLanguage(), Language::Chinese) << c.name;
         EXPECT_EQ(Localization::GetLanguage(), "Chinese") << c.name;
-        EXPECT_EQ(Texts(log, engine::LogType::Log),
+        EXPECT_EQ(log.Texts(engine::LogType::Log),
                   std::vector<std::string>{"System language is ChineseSimplified, so set "
                                            "default language to Chinese."})
             << c.name;

@@ -1,4 +1,3 @@
-#include "LogCapture.h"
 #include "platform/engine/Errors.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Player.h"
@@ -6,35 +5,20 @@
 #include "platform/net/HttpClient.h"
 #include "src/foundation/UICoroutine.h"
 #include "src/foundation/UnityHttp.h"
-#include "tests/net/LoopbackServer.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/LoopbackServer.h"
 
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <mutex>
-#include <netinet/in.h>
 #include <stb/stb_image_write.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
-using foundation_test::LogCapture;
+using loopback::ClosedPort;
 using loopback::LoopbackServer;
+using testsupport::LogCapture;
 using namespace engine;
 using namespace std::chrono_literals;
 
 namespace {
-
-// A loopback port with nothing listening on it.
-int ClosedPort() {
-    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-    socklen_t len = sizeof addr;
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
-    ::close(fd);
-    return ntohs(addr.sin_port);
-}
 
 std::string Pattern(std::size_t size) {
     std::string body(size, '\0');

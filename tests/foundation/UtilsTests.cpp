@@ -1,10 +1,10 @@
-#include "LogCapture.h"
-#include "MainQueuePump.h"
-#include "TempFolder.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Errors.h"
 #include "platform/io/File.h"
 #include "src/foundation/Utils.h"
+#include "tests/foundation/MainQueuePump.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 #include <optional>
@@ -12,6 +12,8 @@
 #include <thread>
 
 using namespace foundation_test;
+using testsupport::LogCapture;
+using testsupport::TempFolder;
 using namespace std::chrono_literals;
 
 namespace {

@@ -1,10 +1,10 @@
 // The file store across threads: reads and writes run on the I/O pool while completions run on
 // the thread that drains the main-thread queue. Built also under ThreadSanitizer.
-#include "MainQueuePump.h"
-#include "TempFolder.h"
 #include "platform/engine/Application.h"
 #include "platform/io/File.h"
 #include "src/foundation/Utils.h"
+#include "tests/foundation/MainQueuePump.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 #include <optional>
@@ -13,6 +13,7 @@
 #include <vector>
 
 using namespace foundation_test;
+using testsupport::TempFolder;
 using namespace std::chrono_literals;
 
 namespace {

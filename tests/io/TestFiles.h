@@ -1,10 +1,10 @@
-// Real temporary folders and real zip archives for the file, package and URL loader tests.
+// Real temporary folders (the one in tests/support) and real zip archives for the file, package
+// and URL loader tests.
 #pragma once
 
 #include "platform/io/Bytes.h"
+#include "tests/support/TempFolder.h"
 
-#include <cstdlib>
-#include <filesystem>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -13,27 +13,7 @@
 
 namespace testfiles {
 
-// A fresh folder under the system's temp folder, removed with everything in it at the end.
-class TempFolder {
-public:
-    TempFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "fgtest-XXXXXX").string();
-        if (!::mkdtemp(pattern.data()))
-            throw std::runtime_error("mkdtemp failed");
-        m_path = pattern;
-    }
-    ~TempFolder() {
-        std::error_code ec;
-        std::filesystem::remove_all(m_path, ec);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-    const std::string& Path() const { return m_path; }
-    std::string operator/(const std::string& name) const { return m_path + "/" + name; }
-
-private:
-    std::string m_path;
-};
+using testsupport::TempFolder;
 
 inline io::Bytes ToBytes(const std::string& text) {
     return io::Bytes(text.begin(), text.end());

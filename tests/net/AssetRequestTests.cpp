@@ -8,7 +8,7 @@
 #include "platform/net/AssetRequests.h"
 #include "platform/net/HttpClient.h"
 #include "tests/engine/BundleTestFiles.h"
-#include "tests/net/LoopbackServer.h"
+#include "tests/support/LoopbackServer.h"
 
 #include <atomic>
 #include <gtest/gtest.h>

@@ -1,15 +1,12 @@
 #include "platform/engine/Errors.h"
 #include "platform/net/HttpClient.h"
 #include "platform/net/HttpRequest.h"
-#include "tests/net/LoopbackServer.h"
+#include "tests/support/LoopbackServer.h"
 
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <mutex>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
+using loopback::ClosedPort;
 using loopback::LoopbackServer;
 using loopback::PumpUntil;
 using net::HttpRequest;
@@ -17,19 +14,6 @@ using net::RequestResult;
 using namespace std::chrono_literals;
 
 namespace {
-
-// A loopback port with nothing listening on it.
-int ClosedPort() {
-    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-    socklen_t len = sizeof addr;
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
-    ::close(fd);
-    return ntohs(addr.sin_port);
-}
 
 std::string Pattern(std::size_t size, int seed) {
     std::string body(size, '\0');

@@ -10,7 +10,7 @@
 #include "platform/net/PlayerPump.h"
 #include "platform/net/RequestWait.h"
 #include "tests/io/TestFiles.h"
-#include "tests/net/LoopbackServer.h"
+#include "tests/support/LoopbackServer.h"
 
 #include <gtest/gtest.h>
 #include <optional>

@@ -2,7 +2,7 @@
 #include "platform/net/HttpClient.h"
 #include "platform/net/UrlLoader.h"
 #include "tests/io/TestFiles.h"
-#include "tests/net/LoopbackServer.h"
+#include "tests/support/LoopbackServer.h"
 
 #include <gtest/gtest.h>
 

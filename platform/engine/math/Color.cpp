@@ -1,38 +1,20 @@
 #include "platform/engine/math/Color.h"
 
-#include "platform/engine/Errors.h"
-#include "platform/engine/math/Mathf.h"
+#include "platform/engine/math/VectorOps.h"
 
 namespace engine {
+namespace {
+
+constexpr float Color::*const kComponents[] = {&Color::r, &Color::g, &Color::b, &Color::a};
+
+} // namespace
 
 float Color::operator[](int index) const {
-    switch (index) {
-    case 0:
-        return r;
-    case 1:
-        return g;
-    case 2:
-        return b;
-    case 3:
-        return a;
-    default:
-        throw IndexOutOfRangeException("Invalid Color index!");
-    }
+    return vector_ops::ComponentAt(*this, kComponents, index, "Invalid Color index!");
 }
 
 float& Color::operator[](int index) {
-    switch (index) {
-    case 0:
-        return r;
-    case 1:
-        return g;
-    case 2:
-        return b;
-    case 3:
-        return a;
-    default:
-        throw IndexOutOfRangeException("Invalid Color index!");
-    }
+    return vector_ops::ComponentAt(*this, kComponents, index, "Invalid Color index!");
 }
 
 Color Color::Lerp(const Color& a, const Color& b, float t) {

@@ -1,13 +1,15 @@
 #include "platform/engine/math/Quaternion.h"
 
-#include "platform/engine/Errors.h"
-#include "platform/engine/math/Mathf.h"
+#include "platform/engine/math/VectorOps.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace engine {
 namespace {
+
+constexpr float Quaternion::*const kComponents[] = {&Quaternion::x, &Quaternion::y, &Quaternion::z,
+                                                    &Quaternion::w};
 
 constexpr double kDeg2Rad = 3.14159265358979323846 / 180.0;
 constexpr double kRad2Deg = 180.0 / 3.14159265358979323846;
@@ -69,33 +71,11 @@ Quaternion FromBasis(const Vector3& right, const Vector3& up, const Vector3& for
 } // namespace
 
 float Quaternion::operator[](int index) const {
-    switch (index) {
-    case 0:
-        return x;
-    case 1:
-        return y;
-    case 2:
-        return z;
-    case 3:
-        return w;
-    default:
-        throw IndexOutOfRangeException("Invalid Quaternion index!");
-    }
+    return vector_ops::ComponentAt(*this, kComponents, index, "Invalid Quaternion index!");
 }
 
 float& Quaternion::operator[](int index) {
-    switch (index) {
-    case 0:
-        return x;
-    case 1:
-        return y;
-    case 2:
-        return z;
-    case 3:
-        return w;
-    default:
-        throw IndexOutOfRangeException("Invalid Quaternion index!");
-    }
+    return vector_ops::ComponentAt(*this, kComponents, index, "Invalid Quaternion index!");
 }
 
 Quaternion Quaternion::Euler(const Vector3& degrees) {

@@ -1,52 +1,35 @@
 #include "platform/engine/math/Vector2.h"
 
-#include "platform/engine/Errors.h"
-#include "platform/engine/math/Mathf.h"
 #include "platform/engine/math/Vector3.h"
-
-#include <cmath>
+#include "platform/engine/math/VectorOps.h"
 
 namespace engine {
+namespace {
+
+constexpr float Vector2::*const kComponents[] = {&Vector2::x, &Vector2::y};
+
+} // namespace
 
 Vector2::Vector2(const Vector3& v) : x(v.x), y(v.y) {}
 
 float Vector2::operator[](int index) const {
-    switch (index) {
-    case 0:
-        return x;
-    case 1:
-        return y;
-    default:
-        throw IndexOutOfRangeException("Invalid Vector2 index!");
-    }
+    return vector_ops::ComponentAt(*this, kComponents, index, "Invalid Vector2 index!");
 }
 
 float& Vector2::operator[](int index) {
-    switch (index) {
-    case 0:
-        return x;
-    case 1:
-        return y;
-    default:
-        throw IndexOutOfRangeException("Invalid Vector2 index!");
-    }
+    return vector_ops::ComponentAt(*this, kComponents, index, "Invalid Vector2 index!");
 }
 
 float Vector2::Magnitude() const {
-    return std::sqrt(SqrMagnitude());
+    return vector_ops::Magnitude(*this);
 }
 
 Vector2 Vector2::Normalized() const {
-    const float mag = Magnitude();
-    return mag > vector_conventions::NormalizeEpsilon ? *this / mag : zero;
+    return vector_ops::Normalized(*this);
 }
 
 float Vector2::Angle(const Vector2& from, const Vector2& to) {
-    const float denominator = std::sqrt(from.SqrMagnitude() * to.SqrMagnitude());
-    if (denominator < vector_conventions::AngleDenominatorEpsilon)
-        return 0.0f;
-    const float cosine = Mathf::Clamp(Dot(from, to) / denominator, -1.0f, 1.0f);
-    return static_cast<float>(std::acos(static_cast<double>(cosine))) * Mathf::Rad2Deg;
+    return vector_ops::Angle(from, to);
 }
 
 Vector2 Vector2::Lerp(const Vector2& a, const Vector2& b, float t) {
@@ -55,19 +38,11 @@ Vector2 Vector2::Lerp(const Vector2& a, const Vector2& b, float t) {
 
 Vector2 Vector2::MoveTowards(const Vector2& current, const Vector2& target,
                              float maxDistanceDelta) {
-    const Vector2 toTarget = target - current;
-    const float sqrDistance = toTarget.SqrMagnitude();
-    if (sqrDistance == 0.0f ||
-        (maxDistanceDelta >= 0.0f && sqrDistance <= maxDistanceDelta * maxDistanceDelta))
-        return target;
-    return current + toTarget / std::sqrt(sqrDistance) * maxDistanceDelta;
+    return vector_ops::MoveTowards(current, target, maxDistanceDelta);
 }
 
 Vector2 Vector2::ClampMagnitude(const Vector2& v, float maxLength) {
-    const float sqrLength = v.SqrMagnitude();
-    if (sqrLength <= maxLength * maxLength)
-        return v;
-    return v / std::sqrt(sqrLength) * maxLength;
+    return vector_ops::ClampMagnitude(v, maxLength);
 }
 
 } // namespace engine

@@ -7,6 +7,9 @@
 #include <cmath>
 #include <cstring>
 #include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <type_traits>
 #include <vector>
 
 namespace engine {
@@ -51,6 +54,37 @@ bool ReadFloating(const json& node, double& out) {
         }
     }
     return false;
+}
+
+// Reads an integer field of the signed or unsigned kind, within min..max. A whole float counts;
+// value changes only on success, otherwise the warning to log comes back.
+template <class T>
+std::optional<std::string> ReadInteger(const json& node, T min, T max, T& value) {
+    bool inRange = false;
+    T read = 0;
+    if (node.is_number_unsigned()) {
+        const auto u = node.get<std::uint64_t>();
+        inRange = u <= static_cast<std::uint64_t>(max);
+        read = static_cast<T>(u);
+    } else if (node.is_number_integer()) {
+        // Negative: the unsigned kinds come out as number_unsigned.
+        if constexpr (std::is_signed_v<T>) {
+            read = node.get<std::int64_t>();
+            inRange = read >= min && read <= max;
+        }
+    } else if (node.is_number_float()) {
+        const double d = node.get<double>();
+        inRange =
+            std::trunc(d) == d && d >= static_cast<double>(min) && d <= static_cast<double>(max);
+        read = inRange ? static_cast<T>(d) : 0;
+    } else {
+        return "expected an integer; the field keeps its value";
+    }
+    if (!inRange) {
+        return "the number " + node.dump() + " does not fit the field; the field keeps its value";
+    }
+    value = read;
+    return std::nullopt;
 }
 
 // Packs an engine id into one JSON integer for in-process references.
@@ -178,29 +212,10 @@ bool Archive::Signed(std::int64_t& value, std::int64_t min, std::int64_t max) {
         node = value;
         return true;
     }
-    bool inRange = false;
-    std::int64_t read = 0;
-    if (node.is_number_unsigned()) {
-        const auto u = node.get<std::uint64_t>();
-        inRange = u <= static_cast<std::uint64_t>(max);
-        read = static_cast<std::int64_t>(u);
-    } else if (node.is_number_integer()) {
-        read = node.get<std::int64_t>();
-        inRange = read >= min && read <= max;
-    } else if (node.is_number_float()) {
-        const double d = node.get<double>();
-        inRange =
-            std::trunc(d) == d && d >= static_cast<double>(min) && d <= static_cast<double>(max);
-        read = inRange ? static_cast<std::int64_t>(d) : 0;
-    } else {
-        Warn("expected an integer; the field keeps its value");
+    if (const auto warning = ReadInteger(node, min, max, value)) {
+        Warn(*warning);
         return false;
     }
-    if (!inRange) {
-        Warn("the number " + node.dump() + " does not fit the field; the field keeps its value");
-        return false;
-    }
-    value = read;
     return true;
 }
 
@@ -210,26 +225,10 @@ bool Archive::Unsigned(std::uint64_t& value, std::uint64_t max) {
         node = value;
         return true;
     }
-    bool inRange = false;
-    std::uint64_t read = 0;
-    if (node.is_number_unsigned()) {
-        read = node.get<std::uint64_t>();
-        inRange = read <= max;
-    } else if (node.is_number_integer()) {
-        inRange = false; // negative: the unsigned kinds come out as number_unsigned
-    } else if (node.is_number_float()) {
-        const double d = node.get<double>();
-        inRange = std::trunc(d) == d && d >= 0 && d <= static_cast<double>(max);
-        read = inRange ? static_cast<std::uint64_t>(d) : 0;
-    } else {
-        Warn("expected an integer; the field keeps its value");
+    if (const auto warning = ReadInteger(node, std::uint64_t{0}, max, value)) {
+        Warn(*warning);
         return false;
     }
-    if (!inRange) {
-        Warn("the number " + node.dump() + " does not fit the field; the field keeps its value");
-        return false;
-    }
-    value = read;
     return true;
 }
 
