@@ -1,0 +1,104 @@
+#include "apps/player/ContentServer.h"
+
+#include "platform/engine/Errors.h"
+#include "platform/io/File.h"
+#include "platform/io/PackageUrl.h"
+
+#include <chrono>
+#include <httplib.h>
+#include <string_view>
+
+namespace player {
+namespace {
+
+// Long enough for a slow start of the listening thread; Start fails after it.
+constexpr auto kStartLimit = std::chrono::seconds(5);
+
+std::string_view ContentType(std::string_view path) {
+    if (path.ends_with(".json")) {
+        return "application/json";
+    }
+    if (path.ends_with(".txt") || path.ends_with(".dat")) {
+        return "text/plain; charset=utf-8";
+    }
+    return "application/octet-stream";
+}
+
+} // namespace
+
+ContentServer::ContentServer(std::string root) : m_root(std::move(root)) {
+    if (!io::Directory::Exists(m_root)) {
+        throw engine::IOException("Content folder not found: " + m_root);
+    }
+    while (m_root.size() > 1 && m_root.back() == '/') {
+        m_root.pop_back();
+    }
+}
+
+ContentServer::~ContentServer() {
+    Stop();
+}
+
+void ContentServer::Start() {
+    if (m_server) {
+        throw engine::InvalidOperationException("The content server is running already.");
+    }
+    m_server = std::make_unique<httplib::Server>();
+    m_server->Get(".*", [this](const httplib::Request& request, httplib::Response& response) {
+        ++m_requests;
+        // httplib has decoded the path; the name must stay below the root once normalised.
+        std::string_view path = request.path;
+        while (path.starts_with('/')) {
+            path.remove_prefix(1);
+        }
+        const auto name = io::NormalizeEntryName(path);
+        const std::string file = name ? m_root + "/" + *name : std::string();
+        if (!name || !io::File::Exists(file)) {
+            response.status = 404;
+            response.set_content("Not found", "text/plain");
+            return;
+        }
+        try {
+            const io::Bytes bytes = io::File::ReadAllBytes(file);
+            response.set_content(reinterpret_cast<const char*>(bytes.data()), bytes.size(),
+                                 std::string(ContentType(*name)).c_str());
+        } catch (const engine::IOException& e) {
+            response.status = 500;
+            response.set_content(e.what(), "text/plain");
+        }
+    });
+
+    m_port = m_server->bind_to_any_port("127.0.0.1");
+    if (m_port <= 0) {
+        m_server.reset();
+        m_port = 0;
+        throw engine::IOException("Cannot bind a port on 127.0.0.1 for the content server.");
+    }
+    httplib::Server* server = m_server.get();
+    m_thread = std::thread([server] { server->listen_after_bind(); });
+    const auto end = std::chrono::steady_clock::now() + kStartLimit;
+    while (!server->is_running()) {
+        if (std::chrono::steady_clock::now() > end) {
+            Stop();
+            throw engine::IOException("The content server did not start.");
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
+
+void ContentServer::Stop() {
+    if (!m_server) {
+        return;
+    }
+    m_server->stop();
+    if (m_thread.joinable()) {
+        m_thread.join();
+    }
+    m_server.reset();
+}
+
+std::string ContentServer::Url() const {
+    return "http://127.0.0.1:" + std::to_string(m_port);
+}
+
+} // namespace player

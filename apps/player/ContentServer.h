@@ -1,0 +1,49 @@
+// The player's own content server for `--serve DIR`: serves the files of a content folder over
+// HTTP on 127.0.0.1 (an ephemeral port) from a thread of its own, so that the whole start-up
+// road runs with nothing else. The player points the channel rows of the package table at its
+// URL. GET only; a request path names a file below the folder (the query is ignored); anything
+// else, names reaching above the folder included, is answered 404.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <thread>
+
+namespace httplib {
+class Server;
+}
+
+namespace player {
+
+class ContentServer {
+public:
+    // Throws engine::IOException when `root` is not a folder.
+    explicit ContentServer(std::string root);
+    // Stops the server (see Stop).
+    ~ContentServer();
+    ContentServer(const ContentServer&) = delete;
+    ContentServer& operator=(const ContentServer&) = delete;
+
+    // Binds a free port on 127.0.0.1 and starts answering; returns once requests are accepted.
+    // Throws engine::IOException when no port can be bound or the server does not come up.
+    void Start();
+    // Stops answering and joins the server's thread; requests in flight are cut off.
+    void Stop();
+
+    int Port() const noexcept { return m_port; }
+    // "http://127.0.0.1:<port>", without a trailing "/".
+    std::string Url() const;
+    // Requests answered so far (any status), for logs and tests.
+    std::uint64_t RequestCount() const noexcept { return m_requests.load(); }
+
+private:
+    std::string m_root;
+    std::unique_ptr<httplib::Server> m_server;
+    std::thread m_thread;
+    int m_port = 0;
+    std::atomic<std::uint64_t> m_requests{0};
+};
+
+} // namespace player

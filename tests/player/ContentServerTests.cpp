@@ -1,0 +1,62 @@
+#include "apps/player/ContentServer.h"
+#include "platform/engine/Errors.h"
+#include "platform/io/File.h"
+#include "tests/io/TestFiles.h"
+
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+namespace {
+
+struct Case {
+    const char* path;
+    int status;
+    const char* body; // expected body for 200
+};
+
+TEST(ContentServer, ServesFilesBelowItsFolderOnly) {
+    testfiles::TempFolder folder;
+    io::Directory::Create(folder / "root/v1/Abs/Android");
+    io::File::WriteAllText(folder / "root/info.json", R"({"serverStatus":0})");
+    io::File::WriteAllText(folder / "root/v1/Abs/Android/common", "bundle bytes");
+    io::File::WriteAllText(folder / "secret.pem", "private");
+
+    player::ContentServer server(folder / "root/");
+    server.Start();
+    ASSERT_GT(server.Port(), 0);
+    EXPECT_EQ(server.Url(), "http://127.0.0.1:" + std::to_string(server.Port()));
+
+    const Case cases[] = {
+        {"/info.json", 200, R"({"serverStatus":0})"},
+        {"/info.json?2024/05/01%2012:00:00", 200, R"({"serverStatus":0})"},
+        {"/v1/Abs/Android/common", 200, "bundle bytes"},
+        {"//v1//Abs/./Android/common", 200, "bundle bytes"},
+        {"/v1/Abs/Android", 404, nullptr},
+        {"/missing", 404, nullptr},
+        {"/../secret.pem", 404, nullptr},
+        {"/%2e%2e/secret.pem", 404, nullptr},
+        {"/v1/..%2f..%2fsecret.pem", 404, nullptr},
+    };
+    httplib::Client client("127.0.0.1", server.Port());
+    for (const Case& c : cases) {
+        const auto result = client.Get(c.path);
+        ASSERT_TRUE(result) << c.path;
+        EXPECT_EQ(result->status, c.status) << c.path;
+        if (c.body != nullptr) {
+            EXPECT_EQ(result->body, c.body) << c.path;
+        }
+    }
+    EXPECT_EQ(server.RequestCount(), std::size(cases));
+
+    server.Stop();
+    EXPECT_FALSE(client.Get("/info.json"));
+}
+
+TEST(ContentServer, MissingFolderIsRefused) {
+    testfiles::TempFolder folder;
+    EXPECT_THROW(player::ContentServer(folder / "nothing"), engine::IOException);
+    io::File::WriteAllText(folder / "file", "x");
+    EXPECT_THROW(player::ContentServer(folder / "file"), engine::IOException);
+}
+
+} // namespace
