@@ -5,9 +5,11 @@
 #include "platform/io/PackageUrl.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
+#include <mutex>
 #include <sys/stat.h>
-#include <zip.h>
+#include <unordered_map>
 
 namespace io {
 namespace {
@@ -22,39 +24,15 @@ std::string EntryNotFound(const std::string& package, std::string_view entry) {
 
 } // namespace
 
-AppPackage::AppPackage(std::string path, zip* archive)
-    : m_path(std::move(path)), m_archive(archive) {}
+AppPackage::AppPackage(std::string path, std::unique_ptr<ZipArchive> zip)
+    : m_path(std::move(path)), m_zip(std::move(zip)) {}
 
-AppPackage::~AppPackage() {
-    if (m_archive)
-        zip_discard(m_archive);
-}
+AppPackage::~AppPackage() = default;
 
 std::shared_ptr<AppPackage> AppPackage::Open(const std::string& path) {
     if (Directory::Exists(path))
         return std::shared_ptr<AppPackage>(new AppPackage(path, nullptr));
-    int error = 0;
-    zip* archive = zip_open(path.c_str(), ZIP_RDONLY, &error);
-    if (!archive) {
-        zip_error_t ze;
-        zip_error_init_with_code(&ze, error);
-        std::string why = zip_error_strerror(&ze);
-        zip_error_fini(&ze);
-        Fail("Cannot open package", path, why);
-    }
-    std::shared_ptr<AppPackage> package(new AppPackage(path, archive));
-    zip_int64_t count = zip_get_num_entries(archive, 0);
-    for (zip_int64_t i = 0; i < count; ++i) {
-        const char* name = zip_get_name(archive, static_cast<zip_uint64_t>(i), ZIP_FL_ENC_RAW);
-        if (!name)
-            continue;
-        std::string_view view(name);
-        if (view.empty() || view.back() == '/' || !IsSafeStoredName(view))
-            continue;
-        if (package->m_index.emplace(view, static_cast<std::uint64_t>(i)).second)
-            package->m_order.emplace_back(view);
-    }
-    return package;
+    return std::shared_ptr<AppPackage>(new AppPackage(path, ZipArchive::OpenFile(path, "package")));
 }
 
 std::shared_ptr<AppPackage> AppPackage::Shared(const std::string& path) {
@@ -82,8 +60,8 @@ std::shared_ptr<AppPackage> AppPackage::Shared(const std::string& path) {
 }
 
 std::vector<std::string> AppPackage::Entries() const {
-    if (m_archive)
-        return m_order;
+    if (m_zip)
+        return m_zip->Entries();
     std::vector<std::string> names;
     std::error_code ec;
     std::filesystem::recursive_directory_iterator it(m_path, ec), end;
@@ -104,8 +82,8 @@ bool AppPackage::Contains(std::string_view entry) const {
     auto name = NormalizeEntryName(entry);
     if (!name)
         return false;
-    if (m_archive)
-        return m_index.count(*name) != 0;
+    if (m_zip)
+        return m_zip->Find(*name).has_value();
     return File::Exists(m_path + "/" + *name);
 }
 
@@ -113,7 +91,7 @@ template <typename Buffer> Buffer AppPackage::Read(std::string_view entry) const
     auto name = NormalizeEntryName(entry);
     if (!name)
         Fail("Cannot read entry", std::string(entry), "unsafe entry name");
-    if (!m_archive) {
+    if (!m_zip) {
         std::string path = m_path + "/" + *name;
         if (!File::Exists(path))
             throw engine::IOException(EntryNotFound(m_path, entry));
@@ -122,49 +100,13 @@ template <typename Buffer> Buffer AppPackage::Read(std::string_view entry) const
         else
             return File::ReadAllBytes(path);
     }
-    auto it = m_index.find(*name);
-    if (it == m_index.end())
+    auto index = m_zip->Find(*name);
+    if (!index)
         throw engine::IOException(EntryNotFound(m_path, entry));
-
-    std::lock_guard lock(m_mutex);
-    zip_stat_t st;
-    zip_stat_init(&st);
-    if (zip_stat_index(m_archive, it->second, 0, &st) != 0)
-        Fail("Cannot read entry '" + *name + "' in package", m_path, zip_strerror(m_archive));
-    zip_file_t* file = zip_fopen_index(m_archive, it->second, 0);
-    if (!file)
-        Fail("Cannot read entry '" + *name + "' in package", m_path, zip_strerror(m_archive));
-    Buffer out;
-    out.resize((st.valid & ZIP_STAT_SIZE) ? static_cast<std::size_t>(st.size) : 0);
-    std::size_t used = 0;
-    char probe[4096];
-    for (;;) {
-        bool full = used == out.size();
-        char* target = full ? probe : reinterpret_cast<char*>(out.data()) + used;
-        std::size_t room = full ? sizeof probe : out.size() - used;
-        zip_int64_t n = zip_fread(file, target, room);
-        if (n < 0) {
-            std::string why = zip_file_strerror(file);
-            zip_fclose(file);
-            Fail("Cannot read entry '" + *name + "' in package", m_path, why);
-        }
-        if (n == 0)
-            break;
-        if (full)
-            out.insert(out.end(), probe, probe + n);
-        used += static_cast<std::size_t>(n);
-    }
-    // Closing reports a checksum mismatch of a damaged entry.
-    int rc = zip_fclose(file);
-    if (rc != 0) {
-        zip_error_t ze;
-        zip_error_init_with_code(&ze, rc);
-        std::string why = zip_error_strerror(&ze);
-        zip_error_fini(&ze);
-        Fail("Cannot read entry '" + *name + "' in package", m_path, why);
-    }
-    out.resize(used);
-    return out;
+    if constexpr (std::is_same_v<Buffer, std::string>)
+        return m_zip->ReadText(*index);
+    else
+        return m_zip->ReadBytes(*index);
 }
 
 Bytes AppPackage::ReadBytes(std::string_view entry) const {

@@ -5,16 +5,12 @@
 #pragma once
 
 #include "platform/io/Bytes.h"
+#include "platform/io/ZipArchive.h"
 
-#include <cstdint>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
-
-struct zip;
 
 namespace io {
 
@@ -34,7 +30,7 @@ public:
     AppPackage& operator=(const AppPackage&) = delete;
 
     const std::string& Path() const { return m_path; }
-    bool IsFolder() const { return m_archive == nullptr; }
+    bool IsFolder() const { return m_zip == nullptr; }
 
     // Every file entry with a safe name, in archive order (folder: sorted by name). Folder
     // entries and unsafe names ("..", absolute paths) are left out.
@@ -47,14 +43,11 @@ public:
     std::string ReadText(std::string_view entry) const;
 
 private:
-    AppPackage(std::string path, zip* archive);
+    AppPackage(std::string path, std::unique_ptr<ZipArchive> zip);
     template <typename Buffer> Buffer Read(std::string_view entry) const;
 
     std::string m_path;
-    zip* m_archive;                                         // null for a folder
-    std::unordered_map<std::string, std::uint64_t> m_index; // safe name -> entry index
-    std::vector<std::string> m_order;                       // safe names, archive order
-    mutable std::mutex m_mutex;                             // libzip handles are not shared
+    std::unique_ptr<ZipArchive> m_zip; // null for a folder
 };
 
 } // namespace io

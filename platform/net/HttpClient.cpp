@@ -5,6 +5,7 @@
 #include "platform/io/StreamingAssets.h"
 #include "platform/net/ErrorText.h"
 #include "platform/net/HttpRequest.h"
+#include "platform/net/PlayerPump.h"
 #include "platform/net/RequestCore.h"
 
 #include <cctype>
@@ -18,6 +19,9 @@ using detail::Phase;
 using detail::RequestCore;
 
 enum class Scheme { Http, File, Jar, Other };
+
+// The process's client, once made; compared, never made, by other clients.
+const HttpClient* s_shared = nullptr;
 
 bool EqualsNoCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size())
@@ -120,10 +124,14 @@ HttpClient::~HttpClient() {
 
 HttpClient& HttpClient::Shared() {
     static HttpClient client;
+    s_shared = &client;
     return client;
 }
 
 void HttpClient::Start(const std::shared_ptr<RequestCore>& core) {
+    // A request on the shared client must make progress in a running player's frames.
+    if (this == s_shared)
+        AttachToCurrentPlayer();
     core->phase = Phase::Running;
     core->client = this;
     core->activeIndex = m_active.size();

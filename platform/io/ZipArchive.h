@@ -1,0 +1,67 @@
+// A read-only zip archive, opened from a file or from bytes in memory. The application package
+// and asset bundles read their entries through it. Only file entries with safe names (see
+// IsSafeStoredName) are visible; reads are serialised per archive and safe from any thread.
+#pragma once
+
+#include "platform/io/Bytes.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+struct zip;
+struct zip_source;
+
+namespace io {
+
+class ZipArchive {
+public:
+    // Both throw engine::IOException "Cannot open <kind> '<label>': <why>" when the data is not
+    // a zip archive or is damaged; `kind` names what the archive is to its user ("package",
+    // "asset bundle"), `label` which one (for a file, its path).
+    static std::unique_ptr<ZipArchive> OpenFile(const std::string& path,
+                                                std::string_view kind = "archive");
+    static std::unique_ptr<ZipArchive> OpenMemory(Bytes bytes, std::string label,
+                                                  std::string_view kind = "archive");
+
+    ~ZipArchive();
+    ZipArchive(const ZipArchive&) = delete;
+    ZipArchive& operator=(const ZipArchive&) = delete;
+
+    const std::string& Label() const noexcept { return m_label; }
+
+    // The safe file entries as stored, in archive order (a repeated name: its first entry).
+    const std::vector<std::string>& Entries() const noexcept { return m_order; }
+    // Index into Entries() of the entry stored under exactly this name.
+    std::optional<std::size_t> Find(std::string_view name) const;
+
+    // The whole entry. Throws engine::IOException "Cannot read entry '<name>' in <kind>
+    // '<label>': <why>" for damaged data (a checksum mismatch included).
+    Bytes ReadBytes(std::size_t index) const;
+    std::string ReadText(std::size_t index) const;
+    // The uncompressed size the archive records for the entry.
+    std::uint64_t EntrySize(std::size_t index) const;
+
+private:
+    ZipArchive(zip* archive, std::string label, std::string kind, Bytes owned);
+    static std::unique_ptr<ZipArchive> Adopt(zip* archive, std::string label, std::string kind,
+                                             Bytes owned);
+    template <typename Buffer> Buffer Read(std::size_t index) const;
+
+    zip* m_archive;
+    Bytes m_owned; // the bytes a memory archive reads; they must outlive the archive
+    std::string m_label;
+    std::string m_kind;
+    std::vector<std::string> m_order;                     // safe names, archive order
+    std::vector<std::uint64_t> m_indices;                 // libzip index of each of m_order
+    std::unordered_map<std::string, std::size_t> m_index; // name -> position in m_order
+    mutable std::mutex m_mutex;                           // libzip handles are not shared
+};
+
+} // namespace io

@@ -1,0 +1,15 @@
+#include "platform/ui/UIEventListener.h"
+
+#include "platform/engine/Errors.h"
+
+namespace ui {
+
+engine::ObjectPtr<UIEventListener> UIEventListener::Get(engine::ObjectPtr<engine::GameObject> go) {
+    engine::GameObject& object = *go; // a missing object throws here
+    if (auto listener = object.GetComponent<UIEventListener>()) {
+        return listener;
+    }
+    return object.AddComponent<UIEventListener>();
+}
+
+} // namespace ui

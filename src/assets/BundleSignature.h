@@ -1,0 +1,36 @@
+// Publisher signatures of downloaded bundles: a bundle carries, in its entry "bundle.sig", the raw
+// 64-byte Ed25519 signature over a manifest of every other entry. The launcher verifies the code
+// bundle with it before the assembly image loads; the content builder signs with BuildManifest.
+//
+// Manifest: UTF-8 text, one line per entry other than "bundle.sig", sorted by entry name
+// bytewise, each line the entry's SHA-256 as 64 lowercase hex digits, two spaces, the entry name
+// and "\n". The public key is the publisher's 32-byte raw Ed25519 key, written as 64 hex digits.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace Common {
+
+// The entry that holds the signature; it is not part of the manifest.
+inline constexpr std::string_view kBundleSignatureEntry = "bundle.sig";
+
+// One archive entry as it is stored: its name and its bytes (views; the caller keeps them alive).
+struct BundleEntryView {
+    std::string_view name;
+    std::span<const std::uint8_t> bytes;
+};
+
+// The manifest over `entries`, the signature entry left out, whatever order they come in.
+std::string BuildManifest(std::span<const BundleEntryView> entries);
+
+// Whether `entries` hold a valid publisher signature: exactly one "bundle.sig" of 64 bytes that
+// verifies, under `publicKeyHex`, the manifest of all other entries. Entry names must be unique
+// and free of line breaks and NUL (so that no two bundles share a manifest). On failure `error`,
+// when given, says why in one sentence; an empty key fails every bundle.
+bool Verify(std::span<const BundleEntryView> entries, std::string_view publicKeyHex,
+            std::string* error = nullptr);
+
+} // namespace Common

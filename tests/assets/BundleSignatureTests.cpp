@@ -1,0 +1,175 @@
+#include "src/assets/BundleSignature.h"
+
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+#include <openssl/evp.h>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+Bytes ToBytes(std::string_view text) {
+    return Bytes(text.begin(), text.end());
+}
+
+struct OwnedEntry {
+    std::string name;
+    Bytes bytes;
+};
+
+std::vector<Common::BundleEntryView> Views(const std::vector<OwnedEntry>& entries) {
+    std::vector<Common::BundleEntryView> views;
+    for (const OwnedEntry& e : entries) {
+        views.push_back({e.name, e.bytes});
+    }
+    return views;
+}
+
+// A publisher key pair made afresh for each test, as the content builder makes one per build.
+class Publisher {
+public:
+    Publisher() : m_key(EVP_PKEY_Q_keygen(nullptr, nullptr, "ED25519"), EVP_PKEY_free) {}
+
+    std::string PublicKeyHex() const {
+        unsigned char raw[32];
+        size_t length = sizeof raw;
+        EVP_PKEY_get_raw_public_key(m_key.get(), raw, &length);
+        static const char digits[] = "0123456789abcdef";
+        std::string hex;
+        for (size_t i = 0; i < length; ++i) {
+            hex += digits[raw[i] >> 4];
+            hex += digits[raw[i] & 15];
+        }
+        return hex;
+    }
+
+    Bytes Sign(std::string_view message) const {
+        std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> ctx(EVP_MD_CTX_new(),
+                                                                    EVP_MD_CTX_free);
+        EVP_DigestSignInit(ctx.get(), nullptr, nullptr, nullptr, m_key.get());
+        Bytes signature(64);
+        size_t length = signature.size();
+        EVP_DigestSign(ctx.get(), signature.data(), &length,
+                       reinterpret_cast<const unsigned char*>(message.data()), message.size());
+        signature.resize(length);
+        return signature;
+    }
+
+    // Appends "bundle.sig" over the manifest of the given entries.
+    std::vector<OwnedEntry> Signed(std::vector<OwnedEntry> entries) const {
+        const Bytes signature = Sign(Common::BuildManifest(Views(entries)));
+        entries.push_back({"bundle.sig", signature});
+        return entries;
+    }
+
+private:
+    std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)> m_key;
+};
+
+std::vector<OwnedEntry> CodeBundle() {
+    return {{"HotFix.dll.bytes", ToBytes(std::string("\x7f"
+                                                     "ELF\0\1\2",
+                                                     7))},
+            {"GameCore.prefab", ToBytes(R"({"name":"GameCore"})")}};
+}
+
+TEST(BundleSignatureTests, ManifestListsEntriesByNameBytewiseWithTheirSha256) {
+    const std::vector<OwnedEntry> entries = {
+        {"b", ToBytes("abc")},
+        {"\xc3\xa9t\xc3\xa9", {}}, // UTF-8 "été": its lead byte sorts after every ASCII name
+        {"bundle.sig", ToBytes("left out")},
+        {"B", ToBytes("")},
+        {"a/x.txt", ToBytes("abc")},
+    };
+    const std::string empty = "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855";
+    const std::string abc = "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad";
+    EXPECT_EQ(Common::BuildManifest(Views(entries)), empty + "  B\n" + abc + "  a/x.txt\n" + abc +
+                                                         "  b\n" + empty + "  \xc3\xa9t\xc3\xa9\n");
+    EXPECT_EQ(Common::BuildManifest({}), "");
+}
+
+TEST(BundleSignatureTests, OnlyTheUnalteredBundleUnderThePublishersKeyVerifies) {
+    const Publisher publisher;
+    const Publisher stranger;
+    struct Case {
+        const char* what;
+        std::function<void(std::vector<OwnedEntry>&)> alter;
+        std::string key; // empty: the publisher's key
+        bool verifies;
+        const char* errorPart;
+    };
+    const std::vector<Case> cases = {
+        {"as signed", [](auto&) {}, "", true, ""},
+        {"entries in another order", [](auto& e) { std::swap(e[0], e[1]); }, "", true, ""},
+        {"key in capitals", [](auto&) {}, "UPPER", true, ""},
+        {"one byte of an entry changed", [](auto& e) { e[0].bytes[1] ^= 1; }, "", false,
+         "does not match"},
+        {"an entry renamed", [](auto& e) { e[1].name = "GameCore2.prefab"; }, "", false,
+         "does not match"},
+        {"an entry added",
+         [](auto& e) {
+             e.push_back({"extra.bytes", ToBytes("x")});
+         },
+         "", false, "does not match"},
+        {"an entry removed", [](auto& e) { e.erase(e.begin()); }, "", false, "does not match"},
+        {"signature removed", [](auto& e) { e.pop_back(); }, "", false, "no signature"},
+        {"signature cut short", [](auto& e) { e.back().bytes.resize(63); }, "", false,
+         "63 bytes instead of 64"},
+        {"signature flipped", [](auto& e) { e.back().bytes[10] ^= 0x80; }, "", false,
+         "does not match"},
+        {"another publisher's key", [](auto&) {}, "STRANGER", false, "does not match"},
+        {"no key configured", [](auto&) {}, "NONE", false, "no code-signing public key"},
+        {"key too short", [](auto&) {}, "abcd", false, "not 64 hexadecimal"},
+        {"key not hex", [](auto&) {}, std::string(64, 'g'), false, "not 64 hexadecimal"},
+        {"duplicate entry name",
+         [](auto& e) {
+             e.insert(e.begin(), {"GameCore.prefab", ToBytes("{}")});
+         },
+         "", false, "two entries named \"GameCore.prefab\""},
+        {"two signatures", [](auto& e) { e.push_back(e.back()); }, "", false,
+         "two entries named \"bundle.sig\""},
+        {"line break in a name", [](auto& e) { e[0].name += "\nx"; }, "", false, "line break"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<OwnedEntry> entries = publisher.Signed(CodeBundle());
+        c.alter(entries);
+        std::string key = publisher.PublicKeyHex();
+        if (c.key == "UPPER") {
+            for (char& ch : key)
+                ch = static_cast<char>(std::toupper(ch));
+        } else if (c.key == "STRANGER") {
+            key = stranger.PublicKeyHex();
+        } else if (c.key == "NONE") {
+            key.clear();
+        } else if (!c.key.empty()) {
+            key = c.key;
+        }
+        std::string error = "unchanged";
+        EXPECT_EQ(Common::Verify(Views(entries), key, &error), c.verifies);
+        if (c.verifies) {
+            EXPECT_EQ(error, "unchanged");
+        } else {
+            EXPECT_NE(error.find(c.errorPart), std::string::npos) << error;
+        }
+    }
+}
+
+TEST(BundleSignatureTests, TwoBundlesCannotShareAManifestThroughAForgedName) {
+    // "a" + "b" and a single entry whose name spells the second line produce the same text; the
+    // name check is what keeps the signature of the first from covering the second.
+    const Publisher publisher;
+    const std::vector<OwnedEntry> two =
+        publisher.Signed({{"a", ToBytes("1")}, {"b", ToBytes("2")}});
+    const std::string manifest = Common::BuildManifest(Views(two));
+    const std::string forgedName = manifest.substr(66, manifest.size() - 66 - 1);
+    std::vector<OwnedEntry> one = {{forgedName, ToBytes("1")}, two.back()};
+    ASSERT_EQ(Common::BuildManifest(Views(one)), manifest);
+    EXPECT_TRUE(Common::Verify(Views(two), publisher.PublicKeyHex()));
+    EXPECT_FALSE(Common::Verify(Views(one), publisher.PublicKeyHex()));
+}
+
+} // namespace
