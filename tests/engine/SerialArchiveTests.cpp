@@ -6,6 +6,7 @@
 #include "platform/engine/Player.h"
 #include "platform/engine/serial/JsonArchive.h"
 #include "platform/engine/serial/TypeRegistry.h"
+#include "tests/engine/EngineTestSupport.h"
 
 #include <cmath>
 #include <cstdint>
@@ -91,26 +92,7 @@ struct Everything {
     }
 };
 
-// Counts warnings logged while it lives.
-class WarningCounter {
-public:
-    WarningCounter() {
-        m_id = Log::Subscribe([this](const std::string& text, const std::string&, LogType type) {
-            if (type == LogType::Warning) {
-                lines.push_back(text);
-            }
-        });
-        Log::SetEchoToStderr(false);
-    }
-    ~WarningCounter() {
-        Log::Unsubscribe(m_id);
-        Log::SetEchoToStderr(true);
-    }
-    std::vector<std::string> lines;
-
-private:
-    Log::SubscriptionId m_id;
-};
+using WarningCounter = enginetest::LogCapture;
 
 TEST(SerialArchive, EveryFieldKindSurvivesJsonText) {
     Everything in;
@@ -335,26 +317,18 @@ struct ThrowingHook : ISerializationCallbackReceiver {
 };
 
 TEST(SerialArchive, AThrowingHookIsLoggedAndTheFieldsStillTravel) {
-    std::vector<std::string> errors;
-    const auto id = Log::Subscribe([&](const std::string& text, const std::string&, LogType type) {
-        if (type == LogType::Error || type == LogType::Exception) {
-            errors.push_back(text);
-        }
-    });
-    Log::SetEchoToStderr(false);
+    enginetest::LogCapture errors({LogType::Error, LogType::Exception});
     ThrowingHook in;
     in.a = 1;
     in.b = 2;
     const json data = JsonArchive::Write(in);
     ThrowingHook out;
     JsonArchive::Read(data, out);
-    Log::Unsubscribe(id);
-    Log::SetEchoToStderr(true);
     EXPECT_EQ(out.a, 1);
     EXPECT_EQ(out.b, 2);
-    ASSERT_EQ(errors.size(), 2u);
-    EXPECT_NE(errors[0].find("before failed"), std::string::npos);
-    EXPECT_NE(errors[1].find("after failed"), std::string::npos);
+    ASSERT_EQ(errors.lines.size(), 2u);
+    EXPECT_NE(errors.lines[0].find("before failed"), std::string::npos);
+    EXPECT_NE(errors.lines[1].find("after failed"), std::string::npos);
 }
 
 // ---- references ----

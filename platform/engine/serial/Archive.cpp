@@ -109,6 +109,15 @@ bool Archive::EnterField(std::string_view name, Archive& child) const {
     return true;
 }
 
+Archive Archive::EmptyRecord(std::string_view name) const {
+    // Reading never changes its node, so one shared empty object serves every absent record.
+    static json empty = json::object();
+    Archive child(&empty, m_context, true);
+    child.m_parent = this;
+    child.m_name = name;
+    return child;
+}
+
 Archive Archive::Element(std::size_t index) const {
     Archive child(&Node(m_node).at(index), m_context, m_reading);
     child.m_parent = this;

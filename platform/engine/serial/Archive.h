@@ -67,6 +67,11 @@ public:
         Archive child;
         if (EnterField(name, child)) {
             child.Value(value);
+        } else if constexpr (SerialRecord<T>) {
+            // A nested record the data leaves out keeps its values, but still gets its
+            // after-deserialisation hook (and its nested records theirs), as on every load.
+            Archive empty = EmptyRecord(name);
+            empty.Record(value);
         }
     }
 
@@ -90,6 +95,8 @@ private:
         : m_node(node), m_context(context), m_reading(reading) {}
 
     bool EnterField(std::string_view name, Archive& child) const;
+    // Reading: an archive on an empty record, standing for a field the data leaves out.
+    Archive EmptyRecord(std::string_view name) const;
     Archive Element(std::size_t index) const;
     bool BeginRecord();
     static void CallHook(ISerializationCallbackReceiver& receiver, bool before);

@@ -40,15 +40,20 @@ public:
     }
 
     // The same over any Archive-driven visit, for callers that hold a type-erased visitor (the
-    // type registry): `visit` is called with an archive on `node`.
+    // type registry): `visit` is called with an archive on `node`. `name` starts the field paths
+    // of warnings (it must outlive the call).
     template <class F>
-    static void WriteWith(nlohmann::json& node, SerialContext& context, F&& visit) {
+    static void WriteWith(nlohmann::json& node, SerialContext& context, F&& visit,
+                          std::string_view name = {}) {
         Archive ar(&node, &context, false);
+        ar.m_name = name;
         visit(ar);
     }
     template <class F>
-    static void ReadWith(const nlohmann::json& node, SerialContext& context, F&& visit) {
+    static void ReadWith(const nlohmann::json& node, SerialContext& context, F&& visit,
+                         std::string_view name = {}) {
         Archive ar(const_cast<nlohmann::json*>(&node), &context, true);
+        ar.m_name = name;
         visit(ar);
     }
 
