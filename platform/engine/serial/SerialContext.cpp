@@ -2,11 +2,14 @@
 
 #include "platform/engine/Log.h"
 #include "platform/engine/Object.h"
+#include "platform/engine/assets/Resources.h"
 
 namespace engine {
 
 SerialContext::SerialContext(ReferenceScope scope, std::string source)
-    : m_scope(scope), m_source(std::move(source)) {}
+    : m_scope(scope), m_source(std::move(source)),
+      m_resolveAsset([](std::string_view path) { return Resources::Load(path).Get(); }),
+      m_nameAsset([](const Object& asset) { return Resources::PathOf(asset); }) {}
 
 void SerialContext::AddLocal(const Object& object, std::int64_t localId) {
     m_localIds[object.Id()] = localId;

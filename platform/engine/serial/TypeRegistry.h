@@ -12,6 +12,7 @@
 
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Object.h"
+#include "platform/engine/assets/ScriptableObject.h"
 #include "platform/engine/serial/Archive.h"
 
 #include <concepts>
@@ -47,8 +48,7 @@ public:
                      &Visit<T>});
     }
     template <class T> static void RegisterData(std::string name) {
-        static_assert(std::derived_from<T, Object> && !std::derived_from<T, Component> &&
-                      !std::same_as<T, GameObject>);
+        static_assert(std::derived_from<T, ScriptableObject>);
         Add(TypeInfo{std::move(name), Kind::DataObject, typeid(T), nullptr,
                      []() -> Object& { return *Object::CreateAsset<T>(); }, &Visit<T>});
     }

@@ -1,0 +1,111 @@
+#include "platform/engine/assets/Texture2D.h"
+
+#include "platform/engine/Errors.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <memory>
+#include <stb_image.h>
+
+namespace engine {
+
+namespace {
+
+std::string& LastErrorText() {
+    thread_local std::string text;
+    return text;
+}
+
+bool Fail(std::string why) {
+    LastErrorText() = std::move(why);
+    return false;
+}
+
+bool IsPng(std::span<const std::uint8_t> b) {
+    static constexpr std::uint8_t kSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    return b.size() >= sizeof kSignature &&
+           std::equal(std::begin(kSignature), std::end(kSignature), b.begin());
+}
+
+bool IsJpeg(std::span<const std::uint8_t> b) {
+    return b.size() >= 3 && b[0] == 0xFF && b[1] == 0xD8 && b[2] == 0xFF;
+}
+
+std::uint8_t ToByte(float v) {
+    return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+}
+
+} // namespace
+
+Texture2D::Texture2D(int width, int height, std::string name) : Object(std::move(name)) {
+    if (width < 0 || width > kMaxSize) {
+        throw ArgumentOutOfRangeException("width");
+    }
+    if (height < 0 || height > kMaxSize) {
+        throw ArgumentOutOfRangeException("height");
+    }
+    m_width = width;
+    m_height = height;
+    m_pixels.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4, 0);
+}
+
+std::size_t Texture2D::Offset(int x, int y) const {
+    if (x < 0 || x >= m_width || y < 0 || y >= m_height) {
+        throw IndexOutOfRangeException();
+    }
+    const auto row = static_cast<std::size_t>(m_height - 1 - y);
+    return (row * static_cast<std::size_t>(m_width) + static_cast<std::size_t>(x)) * 4;
+}
+
+Color Texture2D::GetPixel(int x, int y) const {
+    const std::uint8_t* p = &m_pixels[Offset(x, y)];
+    return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
+}
+
+void Texture2D::SetPixel(int x, int y, const Color& color) {
+    std::uint8_t* p = &m_pixels[Offset(x, y)];
+    p[0] = ToByte(color.r);
+    p[1] = ToByte(color.g);
+    p[2] = ToByte(color.b);
+    p[3] = ToByte(color.a);
+}
+
+bool Texture2D::LoadImage(std::span<const std::uint8_t> bytes) {
+    if (!IsPng(bytes) && !IsJpeg(bytes)) {
+        return Fail("the data is neither a PNG nor a JPEG image");
+    }
+    if (bytes.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) {
+        return Fail("the image data is too large");
+    }
+    const int length = static_cast<int>(bytes.size());
+    int width = 0;
+    int height = 0;
+    int channels = 0;
+    // Size first: a small file may claim a huge image, which must not reserve memory.
+    if (stbi_info_from_memory(bytes.data(), length, &width, &height, &channels) == 0) {
+        return Fail(std::string("damaged image: ") + stbi_failure_reason());
+    }
+    if (width <= 0 || height <= 0 || width > kMaxSize || height > kMaxSize) {
+        return Fail("the image is " + std::to_string(width) + " x " + std::to_string(height) +
+                    " pixels; at most " + std::to_string(kMaxSize) + " per side are accepted");
+    }
+    std::unique_ptr<stbi_uc, void (*)(void*)> pixels(
+        stbi_load_from_memory(bytes.data(), length, &width, &height, &channels, 4),
+        &stbi_image_free);
+    if (!pixels) {
+        return Fail(std::string("damaged image: ") + stbi_failure_reason());
+    }
+    m_width = width;
+    m_height = height;
+    const std::size_t size = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
+    m_pixels.assign(pixels.get(), pixels.get() + size);
+    LastErrorText().clear();
+    return true;
+}
+
+const std::string& Texture2D::LastError() noexcept {
+    return LastErrorText();
+}
+
+} // namespace engine
