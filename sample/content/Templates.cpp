@@ -49,7 +49,7 @@ json LoadingScreenTemplate() {
     TreeIds ids;
     TreeObject root(ids, "LoadDllUI", kUiLayer);
     TreeObject& panel = root.AddChild(TreeObject(ids, "Panel", kUiLayer));
-    panel.AddComponent(ids, "UIPanel", {{"depth", 100}});
+    panel.AddComponent(ids, "UIPanel");
 
     TreeObject background(ids, "Background", kUiLayer);
     json texture = Size(kScreenWidth, kScreenHeight);
@@ -116,7 +116,7 @@ json MessageBoxTemplate() {
 json LogConsoleTemplate() {
     TreeIds ids;
     TreeObject root(ids, "LogConsole");
-    root.AddComponent(ids, "ConsoleToSceen");
+    root.AddComponent(ids, "LogConsole");
     return TreeDocument({root});
 }
 
