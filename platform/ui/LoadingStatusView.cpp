@@ -68,7 +68,14 @@ void LoadingStatusView::Update() {
     if (m_mode == Mode::Quiet) {
         return;
     }
+    // Composed from the raw texts first: comparing them is cheap, making them safe is not.
     Compose();
+    if (m_raw == m_lastRaw) {
+        return;
+    }
+    m_lastRaw = m_raw;
+    m_line.clear();
+    terminal_text::AppendSanitized(m_line, m_raw);
     if (m_line == m_shown) {
         return;
     }
@@ -81,7 +88,9 @@ void LoadingStatusView::Finish() {
         std::fputc('\n', m_options.out);
         std::fflush(m_options.out);
         m_drawn = false;
-        m_shown.clear(); // the next line starts afresh on the new row
+        // The next line starts afresh on the new row.
+        m_shown.clear();
+        m_lastRaw.clear();
     }
 }
 
@@ -90,7 +99,7 @@ void LoadingStatusView::Compose() {
     m_barLabelTaken = false;
     m_barLabel.clear();
     m_texts.clear();
-    m_line.clear();
+    m_raw.clear();
     if (engine::Player* player = engine::Player::Current()) {
         for (engine::Scene* scene : {&player->ActiveScene(), &player->KeptScene()}) {
             for (const engine::Transform* root : scene->Roots()) {
@@ -102,22 +111,22 @@ void LoadingStatusView::Compose() {
         const int width = m_options.barWidth;
         // Rounded down, so that the bar is full only when the work is.
         const int filled = static_cast<int>(std::floor(m_bar->GetValue() * width));
-        m_line.push_back('[');
-        m_line.append(static_cast<std::size_t>(filled), '#');
-        m_line.append(static_cast<std::size_t>(width - filled), '-');
+        m_raw.push_back('[');
+        m_raw.append(static_cast<std::size_t>(filled), '#');
+        m_raw.append(static_cast<std::size_t>(width - filled), '-');
         char percent[16];
         std::snprintf(percent, sizeof percent, "] %5.1f%%", m_bar->GetValue() * 100.0);
-        m_line.append(percent);
+        m_raw.append(percent);
         if (!m_barLabel.empty()) {
-            m_line.append("  ");
-            m_line.append(m_barLabel);
+            m_raw.append("  ");
+            m_raw.append(m_barLabel);
         }
     }
     if (!m_texts.empty()) {
-        if (!m_line.empty()) {
-            m_line.append(kSeparator);
+        if (!m_raw.empty()) {
+            m_raw.append(kSeparator);
         }
-        m_line.append(m_texts);
+        m_raw.append(m_texts);
     }
 }
 
@@ -128,7 +137,8 @@ void LoadingStatusView::Visit(const engine::Transform& transform, bool insideBar
     }
     bool barHere = false;
     const std::size_t count = object.ComponentCount();
-    for (std::size_t i = 0; i < count && m_bar == nullptr; ++i) {
+    // Component 0 is always the transform.
+    for (std::size_t i = 1; i < count && m_bar == nullptr; ++i) {
         const auto* bar = dynamic_cast<const UIProgressBar*>(&object.ComponentAt(i));
         if (bar != nullptr && bar->IsEnabled()) {
             m_bar = bar;
@@ -136,7 +146,7 @@ void LoadingStatusView::Visit(const engine::Transform& transform, bool insideBar
         }
     }
     const bool underBar = insideBar || barHere;
-    for (std::size_t i = 0; i < count; ++i) {
+    for (std::size_t i = 1; i < count; ++i) {
         const auto* label = dynamic_cast<const UILabel*>(&object.ComponentAt(i));
         if (label == nullptr) {
             continue;
@@ -145,7 +155,7 @@ void LoadingStatusView::Visit(const engine::Transform& transform, bool insideBar
         if (underBar && !m_barLabelTaken) {
             m_barLabelTaken = true;
             if (label->IsEnabled() && label->GetAlpha() > 0.0f) {
-                terminal_text::AppendSanitized(m_barLabel, label->GetText());
+                m_barLabel.append(label->GetText());
             }
             continue;
         }
@@ -163,7 +173,7 @@ void LoadingStatusView::AppendText(const UILabel& label) {
     if (!m_texts.empty()) {
         m_texts.append(kSeparator);
     }
-    terminal_text::AppendSanitized(m_texts, label.GetText());
+    m_texts.append(label.GetText());
 }
 
 void LoadingStatusView::Write(const std::string& line) {

@@ -67,11 +67,13 @@ private:
 
     Options m_options;
     Mode m_mode = Mode::Quiet;
-    std::string m_line;
-    std::string m_shown;  // the line last written
-    std::string m_cut;    // the line cut to the terminal's width
-    std::string m_output; // the bytes of one write
-    bool m_drawn = false; // an in-place line is on the terminal
+    std::string m_raw;     // the line from the texts as they are
+    std::string m_lastRaw; // m_raw of the last change
+    std::string m_line;    // m_raw made safe for a terminal
+    std::string m_shown;   // the line last written
+    std::string m_cut;     // the line cut to the terminal's width
+    std::string m_output;  // the bytes of one write
+    bool m_drawn = false;  // an in-place line is on the terminal
     // Set while composing: the bar found, whether its label is taken, the label texts.
     const UIProgressBar* m_bar = nullptr;
     bool m_barLabelTaken = false;

@@ -14,6 +14,9 @@ public:
     const std::string& GetText() const noexcept { return m_text; }
     void SetText(std::string text) { m_text = std::move(text); }
 
+    // Persisted fields: the widget's and "text".
+    void Serialize(engine::Archive& ar);
+
 private:
     /// The shown text, UTF-8 (default empty).
     std::string m_text;

@@ -2,7 +2,10 @@
 
 #include "platform/engine/Application.h"
 #include "platform/engine/Errors.h"
+#include "platform/engine/serial/Archive.h"
 #include "platform/ui/UIRoot.h"
+
+#include <string>
 
 namespace ui {
 
@@ -20,6 +23,29 @@ void UIPanel::SetClipSoftness(const engine::Vector2& softness) {
                                                   "The clip softness cannot be negative.");
     }
     m_clipSoftness = softness;
+}
+
+void UIPanel::Serialize(engine::Archive& ar) {
+    ar.Field("clipping", m_clipping);
+    ar.Field("clipOffset", m_clipOffset);
+    ar.Field("baseClipRegion", m_baseClipRegion);
+    ar.Field("clipSoftness", m_clipSoftness);
+    if (!ar.IsReading()) {
+        return;
+    }
+    const auto mode = static_cast<int>(m_clipping);
+    if (mode < 0 || mode > static_cast<int>(UIClipping::ConstrainButDontClip)) {
+        ar.Warn("unknown clipping " + std::to_string(mode) + "; the panel does not clip");
+        m_clipping = UIClipping::None;
+    }
+    if (m_baseClipRegion.z < 0.0f || m_baseClipRegion.w < 0.0f) {
+        ar.Warn("the clip region's size cannot be negative; the default region is used");
+        m_baseClipRegion = kDefaultClipRegion;
+    }
+    if (m_clipSoftness.x < 0.0f || m_clipSoftness.y < 0.0f) {
+        ar.Warn("the clip softness cannot be negative; the default softness is used");
+        m_clipSoftness = kDefaultClipSoftness;
+    }
 }
 
 engine::Vector4 UIPanel::GetFinalClipRegion() const {

@@ -7,6 +7,10 @@
 #include "platform/engine/math/Vector2.h"
 #include "platform/engine/math/Vector4.h"
 
+namespace engine {
+class Archive;
+}
+
 namespace ui {
 
 enum class UIClipping {
@@ -40,15 +44,22 @@ public:
     // (the size of the UI root above, or the screen without one).
     engine::Vector4 GetFinalClipRegion() const;
 
+    // Persisted fields: "clipping", "clipOffset", "baseClipRegion", "clipSoftness". Values out of
+    // range in the data are reported and replaced by their defaults.
+    void Serialize(engine::Archive& ar);
+
 private:
+    static constexpr engine::Vector4 kDefaultClipRegion{0.0f, 0.0f, 300.0f, 200.0f};
+    static constexpr engine::Vector2 kDefaultClipSoftness{4.0f, 4.0f};
+
     /// Clipping mode (default None).
     UIClipping m_clipping = UIClipping::None;
     /// Scroll offset in pixels (default 0, 0).
     engine::Vector2 m_clipOffset;
     /// Authored region: centre x, centre y, width, height in pixels (default 0, 0, 300, 200).
-    engine::Vector4 m_baseClipRegion{0.0f, 0.0f, 300.0f, 200.0f};
+    engine::Vector4 m_baseClipRegion = kDefaultClipRegion;
     /// Soft-clip border in pixels (default 4, 4).
-    engine::Vector2 m_clipSoftness{4.0f, 4.0f};
+    engine::Vector2 m_clipSoftness = kDefaultClipSoftness;
 };
 
 } // namespace ui

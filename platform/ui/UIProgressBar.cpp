@@ -1,5 +1,7 @@
 #include "platform/ui/UIProgressBar.h"
 
+#include "platform/engine/serial/Archive.h"
+
 namespace ui {
 
 void UIProgressBar::SetValue(float value) noexcept {
@@ -10,6 +12,13 @@ void UIProgressBar::SetValue(float value) noexcept {
         m_value = 1.0f;
     } else {
         m_value = value;
+    }
+}
+
+void UIProgressBar::Serialize(engine::Archive& ar) {
+    ar.Field("value", m_value);
+    if (ar.IsReading()) {
+        SetValue(m_value);
     }
 }
 

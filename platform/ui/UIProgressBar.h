@@ -5,6 +5,10 @@
 
 #include "platform/engine/Behaviour.h"
 
+namespace engine {
+class Archive;
+}
+
 namespace ui {
 
 class UIProgressBar : public engine::Behaviour {
@@ -12,6 +16,9 @@ public:
     float GetValue() const noexcept { return m_value; }
     // Clamped to 0..1; a value that is not a number gives 0.
     void SetValue(float value) noexcept;
+
+    // Persisted field: "value" (clamped as by SetValue).
+    void Serialize(engine::Archive& ar);
 
 private:
     /// Fill fraction, 0..1 (default 0, empty).

@@ -3,6 +3,7 @@
 #include "platform/engine/Application.h"
 #include "platform/engine/Errors.h"
 #include "platform/engine/Transform.h"
+#include "platform/engine/serial/Archive.h"
 
 #include <cmath>
 
@@ -46,6 +47,21 @@ int UIRoot::GetActiveHeight() const noexcept {
 
 int UIRoot::GetActiveWidth() const noexcept {
     return AtLeastOne(GetActiveHeight() * ScreenAspect());
+}
+
+void UIRoot::Serialize(engine::Archive& ar) {
+    ar.Field("manualWidth", m_manualWidth);
+    ar.Field("manualHeight", m_manualHeight);
+    ar.Field("fitWidth", m_fitWidth);
+    ar.Field("fitHeight", m_fitHeight);
+    if (!ar.IsReading()) {
+        return;
+    }
+    if (m_manualWidth < 1 || m_manualHeight < 1) {
+        ar.Warn("the design size must be at least 1 x 1; the default size is used");
+        m_manualWidth = kDefaultWidth;
+        m_manualHeight = kDefaultHeight;
+    }
 }
 
 void UIRoot::ApplyScale() {

@@ -7,6 +7,10 @@
 
 #include "platform/engine/Behaviour.h"
 
+namespace engine {
+class Archive;
+}
+
 namespace ui {
 
 class UIRoot : public engine::Behaviour {
@@ -31,16 +35,23 @@ public:
     // The matching width: active height x screen width / screen height, rounded.
     int GetActiveWidth() const noexcept;
 
+    // Persisted fields: "manualWidth", "manualHeight", "fitWidth", "fitHeight"; a design size
+    // below 1 in the data is reported and replaced by its default.
+    void Serialize(engine::Archive& ar);
+
 protected:
     void Awake() override { ApplyScale(); }
     void Update() override { ApplyScale(); }
 
 private:
+    static constexpr int kDefaultWidth = 1280;
+    static constexpr int kDefaultHeight = 720;
+
     void ApplyScale();
 
     /// Design width and height in pixels (default 1280 x 720).
-    int m_manualWidth = 1280;
-    int m_manualHeight = 720;
+    int m_manualWidth = kDefaultWidth;
+    int m_manualHeight = kDefaultHeight;
     /// Fit the design width (default off) / height (default on) to the screen.
     bool m_fitWidth = false;
     bool m_fitHeight = true;

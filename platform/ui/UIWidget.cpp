@@ -1,9 +1,11 @@
 #include "platform/ui/UIWidget.h"
 
 #include "platform/engine/Errors.h"
+#include "platform/engine/serial/Archive.h"
 
 #include <cmath>
 #include <limits>
+#include <string>
 
 namespace ui {
 namespace {
@@ -50,6 +52,33 @@ void UIWidget::SetAspectRatio(float aspectRatio) {
                                                   "The aspect ratio must be a number above 0.");
     }
     m_aspectRatio = aspectRatio;
+    ApplyAspect();
+}
+
+void UIWidget::Serialize(engine::Archive& ar) {
+    ar.Field("color", m_color);
+    ar.Field("depth", m_depth);
+    ar.Field("width", m_width);
+    ar.Field("height", m_height);
+    ar.Field("keepAspectRatio", m_keepAspectRatio);
+    ar.Field("aspectRatio", m_aspectRatio);
+    if (!ar.IsReading()) {
+        return;
+    }
+    if (m_width < 0 || m_height < 0) {
+        ar.Warn("a widget size cannot be negative; it becomes 0");
+        m_width = NonNegative(m_width);
+        m_height = NonNegative(m_height);
+    }
+    const auto rule = static_cast<int>(m_keepAspectRatio);
+    if (rule < 0 || rule > static_cast<int>(AspectRatioSource::BasedOnHeight)) {
+        ar.Warn("unknown keepAspectRatio " + std::to_string(rule) + "; the widget keeps Free");
+        m_keepAspectRatio = AspectRatioSource::Free;
+    }
+    if (!std::isfinite(m_aspectRatio) || m_aspectRatio <= 0.0f) {
+        ar.Warn("the aspect ratio must be a number above 0; it becomes 1");
+        m_aspectRatio = 1.0f;
+    }
     ApplyAspect();
 }
 

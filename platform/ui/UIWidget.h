@@ -7,6 +7,10 @@
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/math/Color.h"
 
+namespace engine {
+class Archive;
+}
+
 namespace ui {
 
 // Which side of a widget follows the other to keep its aspect ratio.
@@ -44,6 +48,10 @@ public:
     // Width / height; applied at once when a rule is set. Throws
     // engine::ArgumentOutOfRangeException for a value that is not a finite number above 0.
     void SetAspectRatio(float aspectRatio);
+
+    // Persisted fields: "color", "depth", "width", "height", "keepAspectRatio", "aspectRatio".
+    // Values out of range in the data are reported and replaced as the setters would.
+    void Serialize(engine::Archive& ar);
 
 protected:
     UIWidget() = default;

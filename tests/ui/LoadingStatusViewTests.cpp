@@ -246,7 +246,9 @@ private:
 
 TEST(StatusLine, RedrawsInPlaceOnATerminalWithLogLinesAbove) {
     PseudoTerminal terminal(30);
-    ASSERT_TRUE(terminal.Ok()) << "no pseudo-terminal";
+    if (!terminal.Ok()) {
+        GTEST_SKIP() << "this machine offers no pseudo-terminal";
+    }
     Player player;
     Screen screen;
     screen.tip->SetText("正在检查资源是否是最新");

@@ -61,7 +61,8 @@ private:
         return false;
     }
     template <class T> static bool Is(const Object& object) {
-        return dynamic_cast<const T*>(&object) != nullptr;
+        const Object* pointer = &object;
+        return dynamic_cast<const T*>(pointer) != nullptr;
     }
 };
 

@@ -1,5 +1,7 @@
 #include "src/uianimation/utility/Mathematics.h"
 
+#include "platform/engine/RectTransform.h"
+
 #include <cmath>
 #include <cstdint>
 
@@ -66,6 +68,17 @@ float Mathematics::EaseInQuart(float start, float end, float value) {
 float Mathematics::EaseOutQuart(float start, float end, float value) {
     const float v = value - 1.0f;
     return start - (end - start) * (v * v * v * v - 1.0f);
+}
+
+void Mathematics::ChangePivot(engine::RectTransform& rectTrans,
+                              const engine::Vector2& targetPivot) {
+    const engine::Vector2 oldPivot = rectTrans.GetPivot();
+    rectTrans.SetPivot(targetPivot);
+    const engine::Vector2 position = rectTrans.GetAnchoredPosition();
+    const float width = rectTrans.Width();
+    const float height = rectTrans.Height();
+    rectTrans.SetAnchoredPosition({position.x + (targetPivot.x - oldPivot.x) * width,
+                                   position.y + (targetPivot.y - oldPivot.y) * height});
 }
 
 float Mathematics::Frac(float value) {

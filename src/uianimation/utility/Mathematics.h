@@ -7,6 +7,10 @@
 #include "platform/engine/math/Vector3.h"
 #include "src/uianimation/utility/Regex.h"
 
+namespace engine {
+class RectTransform;
+}
+
 #include <string>
 #include <string_view>
 
@@ -43,6 +47,11 @@ public:
     static float EaseOutCubic(float start, float end, float value);
     static float EaseInQuart(float start, float end, float value);
     static float EaseOutQuart(float start, float end, float value);
+
+    /// Moves the pivot of rectTrans to targetPivot without moving its rectangle: the anchored
+    /// position shifts by the pivot change times the rectangle's size, so later scaling and
+    /// rotation happen about the new pivot.
+    static void ChangePivot(engine::RectTransform& rectTrans, const engine::Vector2& targetPivot);
 
     /// value - floor(value), the floor taken through a 32-bit signed integer. Where the floor does
     /// not fit one (|value| >= 2^31, where every float is whole) the result is value - floor(value)

@@ -6,6 +6,8 @@
 #pragma once
 
 #include "platform/engine/Errors.h"
+#include "platform/engine/serial/Archive.h"
+#include "platform/engine/serial/SerializationCallbacks.h"
 
 #include <concepts>
 #include <cstddef>
@@ -28,7 +30,7 @@ concept DictionaryKey = std::equality_comparable<TKey> && requires(const TKey& k
 
 template <DictionaryKey TKey, typename TValue>
 requires std::equality_comparable<TValue> && std::default_initializable<TValue>
-class SerializableDictionary {
+class SerializableDictionary : public engine::ISerializationCallbackReceiver {
 public:
     using Map = std::unordered_map<TKey, TValue>;
     /// A key with its value, as Add, Contains, Remove and CopyTo take them.
@@ -50,6 +52,12 @@ public:
     SerializableDictionary& operator=(const SerializableDictionary&) = default;
     SerializableDictionary& operator=(SerializableDictionary&&) noexcept = default;
     virtual ~SerializableDictionary() = default;
+
+    /// The persisted fields, for the engine's serialiser (it calls the hooks around this).
+    void Serialize(engine::Archive& ar) {
+        ar.Field("keys", keys);
+        ar.Field("values", values);
+    }
 
     /// The value under key; engine::KeyNotFoundException when the key is not there.
     virtual const TValue& Item(const TKey& key) const {
@@ -138,7 +146,7 @@ public:
 
     /// Engine hook, before it writes the persisted fields (scene save, object copy): the lists
     /// become a snapshot of the live dictionary, which stays as it is.
-    virtual void OnBeforeSerialize() {
+    void OnBeforeSerialize() override {
         keys.clear();
         values.clear();
         keys.reserve(dictionary.size());
@@ -153,7 +161,7 @@ public:
     /// the live dictionary from the lists in list order. The dictionary is emptied before any test,
     /// so that bad lists leave it empty (different lengths) or holding the pairs before the first
     /// repeated key; the error goes on to the engine. The lists are left as they are.
-    virtual void OnAfterDeserialize() {
+    void OnAfterDeserialize() override {
         dictionary = Map{};
         if (keys.size() != values.size())
             throw engine::InvalidOperationException(

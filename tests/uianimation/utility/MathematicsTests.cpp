@@ -1,4 +1,7 @@
 #include "platform/engine/Errors.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Player.h"
+#include "platform/engine/RectTransform.h"
 #include "src/uianimation/utility/Mathematics.h"
 
 #include <cmath>
@@ -159,6 +162,24 @@ TEST(MathematicsTest, GenerateRegexMakesAWorkingExpression) {
     EXPECT_FALSE(regex.IsMatch("item@x"));
     EXPECT_EQ(regex.Replace("a@1 b@22", "${word}#$2"), "a#1 b#22");
     EXPECT_THROW(M::GenerateRegex("(unclosed"), engine::ArgumentException);
+}
+
+TEST(MathematicsTest, ChangePivotKeepsTheRectangleInPlace) {
+    engine::Player player;
+    auto object = engine::GameObject::Create<engine::RectTransform>("Panel");
+    auto rect = object->GetComponent<engine::RectTransform>();
+    rect->SetSizeDelta(Vector2(200.0f, 100.0f));
+    rect->SetAnchoredPosition(Vector2(0.0f, 0.0f));
+    const Vector3 cornerBefore = rect->TransformPoint(Vector3(-100.0f, -50.0f, 0.0f));
+
+    M::ChangePivot(*rect, Vector2(0.0f, 0.0f));
+    ExpectNear(rect->GetPivot(), Vector2(0.0f, 0.0f));
+    ExpectNear(rect->GetAnchoredPosition(), Vector2(-100.0f, -50.0f));
+    // The lower-left corner is now the pivot itself and has not moved.
+    ExpectNear(rect->TransformPoint(Vector3(0.0f, 0.0f, 0.0f)), cornerBefore);
+
+    M::ChangePivot(*rect, Vector2(1.0f, 0.5f));
+    ExpectNear(rect->GetAnchoredPosition(), Vector2(100.0f, 0.0f));
 }
 
 } // namespace
