@@ -55,6 +55,16 @@ public:
 
     // Back to the defaults above (tests).
     static void ResetToDefaults();
+
+    // Asks the running application to stop after the current frame, with `exitCode` as the
+    // process's exit code; the player app honours it. A later request keeps the first code.
+    // Defined in ApplicationQuit.cpp.
+    static void Quit(int exitCode = 0) noexcept;
+    static bool IsQuitRequested() noexcept;
+    // The code of the first request; 0 when none was made.
+    static int QuitExitCode() noexcept;
+    // Forgets a request (a player that starts again, tests).
+    static void CancelQuit() noexcept;
 };
 
 // The screen the player draws to, in pixels (default 1920 x 1080).

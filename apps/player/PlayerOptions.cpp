@@ -1,0 +1,151 @@
+#include "apps/player/PlayerOptions.h"
+
+#include <charconv>
+#include <cmath>
+#include <string_view>
+
+namespace player {
+
+namespace {
+
+// Longest fixed frame step accepted (seconds); longer steps are almost certainly a typo of ms.
+constexpr float kMaxFixedDeltaTime = 10.0f;
+// Highest target rate accepted (frames per second).
+constexpr double kMaxFps = 10000.0;
+// The target rate with real frame time when none is given.
+constexpr double kDefaultRealTimeFps = 60.0;
+
+template <class T> T ParseNumber(const std::string& option, const std::string& text) {
+    T value{};
+    const char* end = text.data() + text.size();
+    const auto [ptr, error] = std::from_chars(text.data(), end, value);
+    if (error != std::errc() || ptr != end || text.empty()) {
+        throw OptionError(option + " needs a number, not \"" + text + "\"");
+    }
+    return value;
+}
+
+engine::SystemLanguage ParseLanguage(const std::string& text) {
+    for (int i = 0; i < static_cast<int>(engine::SystemLanguage::Unknown); ++i) {
+        const auto language = static_cast<engine::SystemLanguage>(i);
+        if (engine::ToString(language) == text) {
+            return language;
+        }
+    }
+    const engine::SystemLanguage fromLocale = engine::LanguageFromLocale(text);
+    if (fromLocale == engine::SystemLanguage::Unknown) {
+        throw OptionError("--language: unknown language \"" + text +
+                          "\" (use an engine name such as English or ChineseSimplified, or a "
+                          "locale such as zh_CN)");
+    }
+    return fromLocale;
+}
+
+} // namespace
+
+std::optional<double> PlayerOptions::PacingFps() const {
+    if (targetFps) {
+        return targetFps;
+    }
+    if (fixedDeltaTime) {
+        return std::nullopt;
+    }
+    return kDefaultRealTimeFps;
+}
+
+PlayerOptions ParsePlayerOptions(const std::vector<std::string>& arguments) {
+    PlayerOptions options;
+    bool untilQuit = false;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        std::string name = arguments[i];
+        std::optional<std::string> inlineValue;
+        if (const std::size_t equals = name.find('=');
+            name.starts_with("--") && equals != name.npos) {
+            inlineValue = name.substr(equals + 1);
+            name.resize(equals);
+        }
+        const auto value = [&]() -> std::string {
+            if (inlineValue) {
+                return *inlineValue;
+            }
+            if (i + 1 >= arguments.size()) {
+                throw OptionError(name + " needs a value");
+            }
+            return arguments[++i];
+        };
+        const auto flag = [&] {
+            if (inlineValue) {
+                throw OptionError(name + " takes no value");
+            }
+        };
+
+        if (name == "--help" || name == "-h") {
+            flag();
+            options.help = true;
+        } else if (name == "--scene") {
+            options.scene = value();
+        } else if (name == "--data") {
+            options.dataFolder = value();
+        } else if (name == "--package") {
+            options.package = value();
+        } else if (name == "--resources") {
+            options.resources = value();
+        } else if (name == "--fixed-dt") {
+            const float seconds = ParseNumber<float>(name, value());
+            if (!std::isfinite(seconds) || seconds <= 0.0f || seconds > kMaxFixedDeltaTime) {
+                throw OptionError("--fixed-dt must be above 0 and at most 10 seconds");
+            }
+            options.fixedDeltaTime = seconds;
+        } else if (name == "--fps") {
+            const double fps = ParseNumber<double>(name, value());
+            if (!std::isfinite(fps) || fps <= 0.0 || fps > kMaxFps) {
+                throw OptionError("--fps must be above 0 and at most 10000");
+            }
+            options.targetFps = fps;
+        } else if (name == "--frames") {
+            const long long frames = ParseNumber<long long>(name, value());
+            if (frames < 1) {
+                throw OptionError("--frames must be 1 or more");
+            }
+            options.frameLimit = frames;
+        } else if (name == "--until-quit") {
+            flag();
+            untilQuit = true;
+        } else if (name == "--version") {
+            options.version = value();
+        } else if (name == "--language") {
+            options.language = ParseLanguage(value());
+        } else {
+            throw OptionError("unknown option \"" + name + "\"");
+        }
+    }
+    if (options.help) {
+        return options;
+    }
+    if (options.scene.empty()) {
+        throw OptionError("--scene FILE is required");
+    }
+    if (untilQuit && options.frameLimit) {
+        throw OptionError("--until-quit and --frames exclude each other");
+    }
+    return options;
+}
+
+const char* PlayerUsage() noexcept {
+    return "usage: floorglow-player --scene FILE [options]\n"
+           "Loads the start scene and runs the frame loop headless.\n"
+           "  --scene FILE        start scene (JSON scene file)\n"
+           "  --data DIR          persistent data folder (created when missing)\n"
+           "  --package PATH      application package: a zip laid out like an .apk, or a folder\n"
+           "                      used as the streaming assets folder\n"
+           "  --resources DIR     resources folder (Resources.Load)\n"
+           "  --fixed-dt SECONDS  fixed frame time (default: real time)\n"
+           "  --fps N             target frame rate (default: uncapped with --fixed-dt, else 60)\n"
+           "  --frames N          stop after N frames with exit code 0\n"
+           "  --until-quit        run until the application asks to quit (the default)\n"
+           "  --version TEXT      application version text\n"
+           "  --language NAME     system language (English, ChineseSimplified, zh_CN, ...)\n"
+           "The exit code is the one given to the quit request (0 at the frame limit).\n";
+}
+
+} // namespace player

@@ -1,0 +1,43 @@
+// The command line of floorglow-player: which start scene to load, the application values to set
+// (folders, package, version, language) and how to step frames (fixed or real time, target rate,
+// frame limit). ParsePlayerOptions is all main() needs; the tests call it directly.
+#pragma once
+
+#include "platform/engine/SystemLanguage.h"
+
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace player {
+
+struct PlayerOptions {
+    std::string scene;                     // --scene FILE (required)
+    std::optional<std::string> dataFolder; // --data DIR: the persistent data folder
+    std::optional<std::string> package;    // --package PATH: zip package or assets folder
+    std::optional<std::string> resources;  // --resources DIR
+    std::optional<float> fixedDeltaTime;   // --fixed-dt SECONDS (> 0); default: real time
+    std::optional<double> targetFps;       // --fps N (> 0); default: none with --fixed-dt, 60
+    std::optional<long long> frameLimit;   // --frames N (>= 1); default: until quit
+    std::optional<std::string> version;    // --version TEXT
+    std::optional<engine::SystemLanguage> language; // --language NAME
+    bool help = false;                              // --help
+
+    // The rate to pace frames at, if any (the defaults above applied).
+    std::optional<double> PacingFps() const;
+};
+
+// A command line that cannot be used; the message says why.
+class OptionError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Options as "--name VALUE" or "--name=VALUE". Throws OptionError.
+PlayerOptions ParsePlayerOptions(const std::vector<std::string>& arguments);
+
+// The usage text printed for --help and after an option error.
+const char* PlayerUsage() noexcept;
+
+} // namespace player

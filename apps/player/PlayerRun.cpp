@@ -1,0 +1,89 @@
+#include "apps/player/PlayerRun.h"
+
+#include "apps/player/FrameClock.h"
+#include "apps/player/HelloSample.h"
+#include "platform/engine/Application.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Player.h"
+#include "platform/engine/assets/Resources.h"
+#include "platform/engine/serial/SceneFile.h"
+#include "platform/engine/serial/TypeRegistry.h"
+#include "platform/io/File.h"
+#include "platform/io/StreamingAssets.h"
+
+#include <filesystem>
+
+namespace player {
+
+namespace {
+
+std::string Absolute(const std::string& path) {
+    std::error_code ec;
+    const std::filesystem::path absolute = std::filesystem::absolute(path, ec);
+    return ec ? path : absolute.lexically_normal().string();
+}
+
+void ApplyApplicationValues(const PlayerOptions& options) {
+    using engine::Application;
+    if (options.version) {
+        Application::SetVersion(*options.version);
+    }
+    if (options.language) {
+        Application::SetSystemLanguage(*options.language);
+    }
+    if (options.dataFolder) {
+        const std::string folder = Absolute(*options.dataFolder);
+        io::Directory::Create(folder);
+        Application::SetPersistentDataPath(folder);
+    }
+    if (options.package) {
+        // Resolving what is inside is the streaming assets' job; here only the values are set.
+        const std::string path = Absolute(*options.package);
+        const io::StreamingAssets assets = io::Directory::Exists(path)
+                                               ? io::StreamingAssets::FromFolder(path)
+                                               : io::StreamingAssets::FromPackage(path);
+        Application::SetPackagePath(assets.PackagePath());
+        Application::SetStreamingAssetsPath(assets.Folder());
+    }
+    if (options.resources) {
+        engine::Resources::SetFolder(Absolute(*options.resources));
+    }
+    Application::CancelQuit();
+}
+
+} // namespace
+
+void RegisterPlayerTypes() {
+    if (engine::TypeRegistry::Find(HelloSample::kTypeName) == nullptr) {
+        engine::TypeRegistry::RegisterComponent<HelloSample>(HelloSample::kTypeName);
+    }
+}
+
+int RunPlayer(const PlayerOptions& options) {
+    ApplyApplicationValues(options);
+    RegisterPlayerTypes();
+
+    engine::Player player;
+    engine::Log::Info("floorglow-player: loading the start scene " + options.scene);
+    engine::SceneFile::Load(options.scene);
+
+    FrameClock clock(options.fixedDeltaTime, options.PacingFps());
+    for (long long frame = 0;; ++frame) {
+        if (options.frameLimit && frame >= *options.frameLimit) {
+            engine::Log::Info("floorglow-player: frame limit of " + std::to_string(frame) +
+                              " frames reached");
+            return 0;
+        }
+        player.Step(clock.BeginFrame());
+        if (engine::Application::IsQuitRequested()) {
+            const int code = engine::Application::QuitExitCode();
+            engine::Log::Info("floorglow-player: quit requested with exit code " +
+                              std::to_string(code) + " after " + std::to_string(frame + 1) +
+                              " frames");
+            return code;
+        }
+        clock.WaitForNextFrame();
+    }
+}
+
+} // namespace player
