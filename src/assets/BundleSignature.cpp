@@ -1,5 +1,7 @@
 #include "src/assets/BundleSignature.h"
 
+#include "platform/io/ZipArchive.h"
+
 #include <algorithm>
 #include <array>
 #include <memory>
@@ -83,6 +85,24 @@ bool VerifyEd25519(const std::array<std::uint8_t, kPublicKeySize>& publicKey,
                             message.size()) == 1;
 }
 
+struct ArchiveEntries {
+    std::vector<io::Bytes> contents;
+    std::vector<BundleEntryView> views;
+};
+
+ArchiveEntries ReadAll(const io::ZipArchive& archive) {
+    ArchiveEntries all;
+    const std::vector<std::string>& names = archive.Entries();
+    all.contents.reserve(names.size());
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        all.contents.push_back(archive.ReadBytes(i));
+    }
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        all.views.push_back({names[i], all.contents[i]});
+    }
+    return all;
+}
+
 bool IsSafeName(std::string_view name) {
     return name.find_first_of(std::string_view("\n\r\0", 3)) == std::string_view::npos;
 }
@@ -153,6 +173,14 @@ bool Verify(std::span<const BundleEntryView> entries, std::string_view publicKey
         return false;
     }
     return true;
+}
+
+std::string BuildManifest(const io::ZipArchive& archive) {
+    return BuildManifest(ReadAll(archive).views);
+}
+
+bool Verify(const io::ZipArchive& archive, std::string_view publicKeyHex, std::string* error) {
+    return Verify(ReadAll(archive).views, publicKeyHex, error);
 }
 
 } // namespace Common

@@ -12,6 +12,10 @@
 #include <string>
 #include <string_view>
 
+namespace io {
+class ZipArchive;
+}
+
 namespace Common {
 
 // The entry that holds the signature; it is not part of the manifest.
@@ -31,6 +35,12 @@ std::string BuildManifest(std::span<const BundleEntryView> entries);
 // and free of line breaks and NUL (so that no two bundles share a manifest). On failure `error`,
 // when given, says why in one sentence; an empty key fails every bundle.
 bool Verify(std::span<const BundleEntryView> entries, std::string_view publicKeyHex,
+            std::string* error = nullptr);
+
+// The same over a bundle's archive: every file entry the archive exposes, which are exactly the
+// entries an asset bundle opened from it can load. Throws engine::IOException for damaged data.
+std::string BuildManifest(const io::ZipArchive& archive);
+bool Verify(const io::ZipArchive& archive, std::string_view publicKeyHex,
             std::string* error = nullptr);
 
 } // namespace Common

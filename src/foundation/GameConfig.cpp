@@ -1,6 +1,9 @@
 #include "src/foundation/GameConfig.h"
 
 #include "platform/engine/serial/TypeRegistry.h"
+#include "src/foundation/PackageConfig.h"
+
+#include <algorithm>
 
 FLOORGLOW_REGISTER_COMPONENT(GameConfig, "GameConfig")
 
@@ -58,4 +61,12 @@ bool GameConfig::OpenSkipNoviceGUI() {
 
 ::PackageEnum GameConfig::PackageEnum() {
     return RequireInstance().m_packageEnum;
+}
+
+std::string GameConfig::FtpUrl() {
+    std::string url = PackageConfig::Singleton().GetFtpUrl();
+    std::replace(url.begin(), url.end(), '\\', '/');
+    const std::size_t kept = url.find_last_not_of('/');
+    url.erase(kept == std::string::npos ? 0 : kept + 1);
+    return url;
 }

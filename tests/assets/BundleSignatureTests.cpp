@@ -1,4 +1,6 @@
+#include "platform/io/ZipArchive.h"
 #include "src/assets/BundleSignature.h"
+#include "tests/io/TestFiles.h"
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -170,6 +172,31 @@ TEST(BundleSignatureTests, TwoBundlesCannotShareAManifestThroughAForgedName) {
     ASSERT_EQ(Common::BuildManifest(Views(one)), manifest);
     EXPECT_TRUE(Common::Verify(Views(two), publisher.PublicKeyHex()));
     EXPECT_FALSE(Common::Verify(Views(one), publisher.PublicKeyHex()));
+}
+
+TEST(BundleSignatureTests, ArchivesAreVerifiedOverTheEntriesTheyExpose) {
+    const Publisher publisher;
+    const std::vector<OwnedEntry> signedEntries = publisher.Signed(CodeBundle());
+    auto zipEntries = [](const std::vector<OwnedEntry>& entries) {
+        std::vector<std::pair<std::string, std::string>> out;
+        for (const OwnedEntry& e : entries) {
+            out.emplace_back(e.name, std::string(e.bytes.begin(), e.bytes.end()));
+        }
+        return out;
+    };
+    testfiles::TempFolder folder;
+    testfiles::MakeZip(folder / "common", zipEntries(signedEntries));
+    const auto archive = io::ZipArchive::OpenFile(folder / "common", "asset bundle");
+    EXPECT_EQ(Common::BuildManifest(*archive), Common::BuildManifest(Views(CodeBundle())));
+    std::string error;
+    EXPECT_TRUE(Common::Verify(*archive, publisher.PublicKeyHex(), &error)) << error;
+
+    std::vector<OwnedEntry> tampered = signedEntries;
+    tampered[1].bytes.push_back(' ');
+    testfiles::MakeZip(folder / "tampered", zipEntries(tampered));
+    EXPECT_FALSE(Common::Verify(*io::ZipArchive::OpenFile(folder / "tampered", "asset bundle"),
+                                publisher.PublicKeyHex(), &error));
+    EXPECT_NE(error.find("does not match"), std::string::npos) << error;
 }
 
 } // namespace

@@ -46,7 +46,7 @@ const NeedsComponentCase kNeedsComponent[] = {
 
 TEST(GameConfig, WithoutComponentOnlyHotPatchingAnswers) {
     engine::Player player;
-    GameObject::Create("Something else");
+    testscene::LoadStartScene(player);
     EXPECT_TRUE(GameConfig::HotPatching());
     for (const auto& c : kNeedsComponent) {
         EXPECT_THROW(c.read(), engine::NullReferenceException) << c.name;
@@ -124,6 +124,8 @@ const SettingsCase kSettings[] = {
      R"({"m_hotPatching": false, "m_openNoviceGuide": true, "m_useLocalAsset": true,
          "m_openBrevSDK": true, "m_OpenSkipNoviceGUI": true, "m_packageEnum": 4})",
      false, true, true, true, true, PackageEnum::Google},
+    {"other fields are ignored", R"({"hotPatching": false, "m_packageEnum": 0})", true, false,
+     false, false, false, PackageEnum::Test},
     {"names are matched exactly", R"({"m_HotPatching": false, "m_openSkipNoviceGUI": true})", true,
      false, false, false, false, PackageEnum::Audit},
 };

@@ -1,29 +1,34 @@
-// A start scene holding the build configuration component with chosen persisted settings, made
-// through the type registry by name as the scene reader does. Shared by the tests of everything
-// that reads the configuration.
+// A real start scene file, with or without the build configuration component, loaded into the
+// running player through the engine's scene reader. Shared by the tests of everything that reads
+// the configuration.
 #pragma once
 
-#include "platform/engine/GameObject.h"
 #include "platform/engine/Player.h"
-#include "platform/engine/serial/JsonArchive.h"
-#include "platform/engine/serial/TypeRegistry.h"
+#include "platform/engine/serial/SceneFile.h"
+#include "tests/engine/EngineTestSupport.h"
 
-#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
 
 namespace testscene {
 
-// Loads a start scene holding the configuration component with `settings` as its persisted
-// fields, made through the type registry by name as the scene reader does.
-inline void LoadStartScene(engine::Player& player, const char* settings) {
-    player.LoadScene("Start", [settings] {
-        auto object = engine::GameObject::Create("GameConfig");
-        const engine::TypeRegistry::TypeInfo* type = engine::TypeRegistry::Find("GameConfig");
-        ASSERT_NE(type, nullptr);
-        engine::Component& component = type->addComponent(*object);
-        engine::SerialContext context;
-        engine::JsonArchive::ReadWith(engine::JsonArchive::Parse(settings), context,
-                                      [&](engine::Archive& ar) { type->serialize(component, ar); });
-    });
+// Writes a start scene with a "UI Root" object and, when `settings` is given, an object
+// "GameConfig" carrying the configuration component with those persisted fields (a JSON
+// object); loads it and steps one frame so that the scene is in place.
+inline void LoadStartScene(engine::Player& player,
+                           const std::optional<std::string>& settings = std::nullopt) {
+    nlohmann::json objects = nlohmann::json::array();
+    objects.push_back({{"name", "UI Root"}});
+    if (settings) {
+        objects.push_back(
+            {{"name", "GameConfig"},
+             {"components",
+              {{{"type", "GameConfig"}, {"fields", nlohmann::json::parse(*settings)}}}}});
+    }
+    const nlohmann::json scene = {{"version", 1}, {"name", "Start"}, {"objects", objects}};
+    enginetest::TempFolder folder;
+    engine::SceneFile::Load(folder.Write("Start.scene.json", scene.dump()));
     player.Step(0.02f);
 }
 
