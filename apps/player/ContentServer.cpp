@@ -1,8 +1,11 @@
 #include "apps/player/ContentServer.h"
 
 #include "platform/engine/Errors.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/assets/Resources.h"
 #include "platform/io/File.h"
 #include "platform/io/PackageUrl.h"
+#include "src/foundation/PackageConfig.h"
 
 #include <chrono>
 #include <httplib.h>
@@ -99,6 +102,20 @@ void ContentServer::Stop() {
 
 std::string ContentServer::Url() const {
     return "http://127.0.0.1:" + std::to_string(m_port);
+}
+
+std::size_t PointChannelRowsAt(const std::string& url) {
+    const auto table = engine::Resources::Load<PackageConfig>(PackageConfig::kResourcePath);
+    if (!table) {
+        engine::Log::Warning(std::string("floorglow-player: no package table ") +
+                             PackageConfig::kResourcePath + " in the resources to point at " + url);
+        return 0;
+    }
+    for (PackageInfo& row : table->list) {
+        row.txtFtpServer = url;
+        row.ftpServer = url;
+    }
+    return table->list.size();
 }
 
 } // namespace player

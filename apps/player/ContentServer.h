@@ -46,4 +46,10 @@ private:
     std::atomic<std::uint64_t> m_requests{0};
 };
 
+// Points the info and resource servers of every row of the package table ("Config/PackageConfig"
+// of the resources) at `url`, in the loaded asset, before anything reads it; the launcher then
+// talks to the content server. Returns the number of rows changed (0, with a warning, when the
+// resources hold no table). Needs the running engine player and the resources folder set.
+std::size_t PointChannelRowsAt(const std::string& url);
+
 } // namespace player

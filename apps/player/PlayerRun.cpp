@@ -1,5 +1,6 @@
 #include "apps/player/PlayerRun.h"
 
+#include "apps/player/ContentServer.h"
 #include "apps/player/FrameClock.h"
 #include "apps/player/HelloSample.h"
 #include "platform/engine/Application.h"
@@ -10,6 +11,9 @@
 #include "platform/engine/serial/TypeRegistry.h"
 #include "platform/io/File.h"
 #include "platform/io/StreamingAssets.h"
+#include "platform/net/PlayerPump.h"
+#include "platform/ui/LoadingStatusView.h"
+#include "platform/ui/UITypes.h"
 
 #include <filesystem>
 
@@ -57,13 +61,30 @@ void RegisterPlayerTypes() {
     if (engine::TypeRegistry::Find(HelloSample::kTypeName) == nullptr) {
         engine::TypeRegistry::RegisterComponent<HelloSample>(HelloSample::kTypeName);
     }
+    ui::RegisterTypes();
 }
 
 int RunPlayer(const PlayerOptions& options) {
     ApplyApplicationValues(options);
     RegisterPlayerTypes();
 
+    // Outlives the engine player, so that no request of a frame finds it gone.
+    std::unique_ptr<ContentServer> server;
+    if (options.serveFolder) {
+        server = std::make_unique<ContentServer>(Absolute(*options.serveFolder));
+        server->Start();
+    }
+
     engine::Player player;
+    net::AttachToPlayer(player);
+    if (server) {
+        const std::size_t rows = PointChannelRowsAt(server->Url());
+        engine::Log::Info("floorglow-player: serving " + *options.serveFolder + " at " +
+                          server->Url() + " (" + std::to_string(rows) + " channel rows)");
+    }
+    ui::LoadingStatusView::Options viewOptions;
+    viewOptions.forcePlainLines = options.statusLines;
+    const auto view = ui::LoadingStatusView::Attach(player, viewOptions);
     engine::Log::Info("floorglow-player: loading the start scene " + options.scene);
     engine::SceneFile::Load(options.scene);
 

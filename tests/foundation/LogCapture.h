@@ -1,5 +1,5 @@
-// Collects the engine log lines written while it lives, for tests that check log texts. Two shapes
-// are in use: the plain one (lines by kind) and foundation_test's (lines with a prefix search).
+// Collects the engine log lines written while it lives, for tests that check log texts: by kind
+// (Texts, `lines`) or by prefix (Lines, StartingWith).
 #pragma once
 
 #include "platform/engine/Log.h"
@@ -11,10 +11,16 @@
 
 class LogCapture {
 public:
+    struct Line {
+        std::string text;
+        engine::LogType type;
+    };
+
     LogCapture() {
         m_id = engine::Log::Subscribe(
             [this](const std::string& text, const std::string&, engine::LogType type) {
                 lines.emplace_back(type, text);
+                m_lines.push_back({text, type});
             });
     }
     ~LogCapture() { engine::Log::Unsubscribe(m_id); }
@@ -31,31 +37,6 @@ public:
         return out;
     }
 
-    std::vector<std::pair<engine::LogType, std::string>> lines;
-
-private:
-    engine::Log::SubscriptionId m_id = 0;
-};
-
-namespace foundation_test {
-
-class LogCapture {
-public:
-    struct Line {
-        std::string text;
-        engine::LogType type;
-    };
-
-    LogCapture() {
-        m_id = engine::Log::Subscribe(
-            [this](const std::string& text, const std::string&, engine::LogType type) {
-                m_lines.push_back({text, type});
-            });
-    }
-    ~LogCapture() { engine::Log::Unsubscribe(m_id); }
-    LogCapture(const LogCapture&) = delete;
-    LogCapture& operator=(const LogCapture&) = delete;
-
     const std::vector<Line>& Lines() const { return m_lines; }
 
     // Lines that begin with `prefix`.
@@ -69,9 +50,13 @@ public:
         return out;
     }
 
+    std::vector<std::pair<engine::LogType, std::string>> lines;
+
 private:
     engine::Log::SubscriptionId m_id = 0;
     std::vector<Line> m_lines;
 };
 
+namespace foundation_test {
+using ::LogCapture;
 } // namespace foundation_test
