@@ -1,6 +1,9 @@
 #include "apps/player/ContentServer.h"
 #include "platform/engine/Errors.h"
+#include "platform/engine/Player.h"
+#include "platform/engine/assets/Resources.h"
 #include "platform/io/File.h"
+#include "src/foundation/PackageConfig.h"
 #include "tests/io/TestFiles.h"
 
 #include <gtest/gtest.h>
@@ -57,6 +60,32 @@ TEST(ContentServer, MissingFolderIsRefused) {
     EXPECT_THROW(player::ContentServer(folder / "nothing"), engine::IOException);
     io::File::WriteAllText(folder / "file", "x");
     EXPECT_THROW(player::ContentServer(folder / "file"), engine::IOException);
+}
+
+TEST(ContentServer, ChannelRowsPointAtTheServer) {
+    testfiles::TempFolder folder;
+    io::Directory::Create(folder / "res/Config");
+    io::File::WriteAllText(folder / "res/Config/PackageConfig.asset", R"({"type": "PackageConfig",
+        "fields": {"list": [
+            {"package": 2, "assetPath": "/info/audit.json", "txtFtpServer": "http://info.example",
+             "ftpServer": "http://res.example", "photoServer": "http://photo.example"},
+            {"package": 4, "assetPath": "/info/google.json", "ftpServer": "http://res.example"}]}})");
+    engine::Player player;
+    engine::Resources::SetFolder(folder / "res");
+
+    EXPECT_EQ(player::PointChannelRowsAt("http://127.0.0.1:5000"), 2u);
+    const auto table = engine::Resources::Load<PackageConfig>("Config/PackageConfig");
+    ASSERT_TRUE(table);
+    for (const PackageInfo& row : table->list) {
+        EXPECT_EQ(row.txtFtpServer, "http://127.0.0.1:5000");
+        EXPECT_EQ(row.ftpServer, "http://127.0.0.1:5000");
+    }
+    // Only the servers change.
+    EXPECT_EQ(table->list[0].assetPath, "/info/audit.json");
+    EXPECT_EQ(table->list[0].photoServer, "http://photo.example");
+
+    engine::Resources::SetFolder(folder / "empty");
+    EXPECT_EQ(player::PointChannelRowsAt("http://127.0.0.1:5000"), 0u);
 }
 
 } // namespace
