@@ -64,29 +64,33 @@ void RegisterPlayerTypes() {
     ui::RegisterTypes();
 }
 
-int RunPlayer(const PlayerOptions& options) {
+PlayerSession::PlayerSession(const PlayerOptions& options) {
     ApplyApplicationValues(options);
     RegisterPlayerTypes();
 
-    // Outlives the engine player, so that no request of a frame finds it gone.
-    std::unique_ptr<ContentServer> server;
     if (options.serveFolder) {
-        server = std::make_unique<ContentServer>(Absolute(*options.serveFolder));
-        server->Start();
+        m_server = std::make_unique<ContentServer>(Absolute(*options.serveFolder));
+        m_server->Start();
     }
-
-    engine::Player player;
-    net::AttachToPlayer(player);
-    if (server) {
-        const std::size_t rows = PointChannelRowsAt(server->Url());
+    m_player = std::make_unique<engine::Player>();
+    net::AttachToPlayer(*m_player);
+    if (m_server) {
+        const std::size_t rows = PointChannelRowsAt(m_server->Url());
         engine::Log::Info("floorglow-player: serving " + *options.serveFolder + " at " +
-                          server->Url() + " (" + std::to_string(rows) + " channel rows)");
+                          m_server->Url() + " (" + std::to_string(rows) + " channel rows)");
     }
     ui::LoadingStatusView::Options viewOptions;
     viewOptions.forcePlainLines = options.statusLines;
-    const auto view = ui::LoadingStatusView::Attach(player, viewOptions);
+    m_view = ui::LoadingStatusView::Attach(*m_player, viewOptions);
     engine::Log::Info("floorglow-player: loading the start scene " + options.scene);
     engine::SceneFile::Load(options.scene);
+}
+
+PlayerSession::~PlayerSession() = default;
+
+int RunPlayer(const PlayerOptions& options) {
+    PlayerSession session(options);
+    engine::Player& player = session.Engine();
 
     FrameClock clock(options.fixedDeltaTime, options.PacingFps());
     for (long long frame = 0;; ++frame) {
