@@ -14,6 +14,11 @@ void BufferDownloadHandler::Begin(std::int64_t expectedLength) {
         m_data.reserve(static_cast<std::size_t>(std::min(expectedLength, kMaxReserve)));
 }
 
+bool BufferDownloadHandler::ReceiveWhole(io::Bytes data) {
+    m_data = std::move(data);
+    return true;
+}
+
 bool BufferDownloadHandler::Receive(std::span<const std::uint8_t> data) {
     m_data.insert(m_data.end(), data.begin(), data.end());
     return true;

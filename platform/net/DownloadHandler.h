@@ -1,12 +1,13 @@
-// Where a request's response body goes. The request owns one; the buffering handler (the
-// default) keeps the body in memory for Data()/Text(). Other handlers (for example one that
-// writes to a file) derive from DownloadHandler. Called on the main thread from the client's
-// Pump.
+// Where a request's response body goes, and what it becomes. The request owns one; the buffering
+// handler (the default) keeps the body in memory for Data()/Text(); the bundle and texture
+// handlers turn it into an asset bundle or a texture. Called on the main thread, from Send and
+// from the client's Pump.
 #pragma once
 
 #include "platform/io/Bytes.h"
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -19,8 +20,22 @@ public:
     // Before the first bytes of the final response; expectedLength is -1 when unknown.
     virtual void Begin(std::int64_t expectedLength) { (void)expectedLength; }
 
-    // The next bytes of the body. Returning false fails the request with Error() as its error text.
+    // The next bytes of the body. Returning false fails the request (a connection error) with
+    // Error() as its error text.
     virtual bool Receive(std::span<const std::uint8_t> data) = 0;
+
+    // The whole body at once (local reads and cache answers). Handlers that keep the bytes take
+    // them over instead of copying.
+    virtual bool ReceiveWhole(io::Bytes data) { return Receive(data); }
+
+    // Once, when the request is sent: a local file that holds the answer (a cache hit), read
+    // instead of sending the request. None, the default, sends it.
+    virtual std::optional<std::string> CachedAnswer() { return std::nullopt; }
+
+    // After the whole body of a successful answer (a response code below 400) has arrived, before
+    // Complete: turns it into the handler's content. Returning false fails the request with
+    // RequestResult::DataProcessingError and Error() as its error text.
+    virtual bool Process() { return true; }
 
     // Once, when the request ends (success or not).
     virtual void Complete(bool success) { (void)success; }
@@ -28,7 +43,7 @@ public:
     // The body kept in memory, or null for handlers that keep none.
     virtual const io::Bytes* Buffer() const { return nullptr; }
 
-    // Why Receive refused data.
+    // Why Receive refused data or Process failed.
     virtual std::string Error() const { return "Failed to write data"; }
 };
 
@@ -37,9 +52,10 @@ class BufferDownloadHandler final : public DownloadHandler {
 public:
     void Begin(std::int64_t expectedLength) override;
     bool Receive(std::span<const std::uint8_t> data) override;
+    bool ReceiveWhole(io::Bytes data) override;
     const io::Bytes* Buffer() const override { return &m_data; }
-    // For local reads, which arrive as one block.
-    void Adopt(io::Bytes data) { m_data = std::move(data); }
+    // Hands the body over, leaving the buffer empty.
+    io::Bytes Take() noexcept { return std::move(m_data); }
 
 private:
     io::Bytes m_data;

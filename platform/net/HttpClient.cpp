@@ -69,6 +69,14 @@ void MarkDone(RequestCore& core, RequestResult result, std::string_view error) {
     core.handler->Complete(result == RequestResult::Success);
 }
 
+// A complete, successful answer: the handler makes its content, which may still fail.
+void MarkAnswered(RequestCore& core) {
+    if (core.handler->Process())
+        MarkDone(core, RequestResult::Success, {});
+    else
+        MarkDone(core, RequestResult::DataProcessingError, core.handler->Error());
+}
+
 size_t OnBody(char* data, size_t size, size_t count, void* user) {
     auto& core = *static_cast<RequestCore*>(user);
     const size_t length = size * count;
@@ -136,15 +144,24 @@ void HttpClient::Start(const std::shared_ptr<RequestCore>& core) {
     core->client = this;
     core->activeIndex = m_active.size();
     m_active.push_back(core);
-    switch (SchemeOf(core->url)) {
+    const Scheme scheme = SchemeOf(core->url);
+    if (scheme != Scheme::Other) {
+        if (auto cached = core->handler->CachedAnswer()) {
+            StartLocal(core, std::move(*cached), false);
+            return;
+        }
+    }
+    switch (scheme) {
     case Scheme::Http:
         StartTransfer(core);
         break;
     case Scheme::File:
-        StartLocal(core, false);
+        // Paths are taken as written: the system builds them by joining texts, not by escaping
+        // them, so there is no percent-decoding.
+        StartLocal(core, core->url.substr(std::string_view("file://").size()), false);
         break;
     case Scheme::Jar:
-        StartLocal(core, true);
+        StartLocal(core, core->url, true);
         break;
     case Scheme::Other:
         Detach(*core);
@@ -155,19 +172,15 @@ void HttpClient::Start(const std::shared_ptr<RequestCore>& core) {
     }
 }
 
-void HttpClient::StartLocal(const std::shared_ptr<RequestCore>& core, bool jar) {
+void HttpClient::StartLocal(const std::shared_ptr<RequestCore>& core, std::string source,
+                            bool jar) {
     auto local = std::make_shared<detail::LocalRead>();
     core->local = local;
     ++m_locals;
-    std::string url = core->url;
     try {
-        m_pool.Submit([local, url = std::move(url), jar] {
+        m_pool.Submit([local, source = std::move(source), jar] {
             try {
-                // Paths are taken as written: the system builds them by joining texts, not by
-                // escaping them, so there is no percent-decoding.
-                local->data =
-                    jar ? io::ReadJarUrl(url)
-                        : io::File::ReadAllBytes(url.substr(std::string_view("file://").size()));
+                local->data = jar ? io::ReadJarUrl(source) : io::File::ReadAllBytes(source);
             } catch (const std::exception& e) {
                 local->data.clear();
                 local->error = e.what();
@@ -293,7 +306,7 @@ void HttpClient::FinishTransfer(RequestCore& core, int curlCode) {
     } else if (status >= 400) {
         MarkDone(core, RequestResult::ProtocolError, HttpErrorText(status, core.reason));
     } else {
-        MarkDone(core, RequestResult::Success, {});
+        MarkAnswered(core);
     }
 }
 
@@ -309,14 +322,10 @@ void HttpClient::FinishLocal(RequestCore& core) {
     core.expectedLength = size;
     core.handler->Begin(size);
     core.begun = true;
-    bool accepted = true;
-    if (auto* buffer = dynamic_cast<BufferDownloadHandler*>(core.handler.get()))
-        buffer->Adopt(std::move(local->data));
-    else
-        accepted = core.handler->Receive(local->data);
+    const bool accepted = core.handler->ReceiveWhole(std::move(local->data));
     core.received = static_cast<std::uint64_t>(size);
     if (accepted)
-        MarkDone(core, RequestResult::Success, {});
+        MarkAnswered(core);
     else
         MarkDone(core, RequestResult::ConnectionError, core.handler->Error());
 }

@@ -48,7 +48,8 @@ private:
     friend struct detail::Owner;
 
     void Start(const std::shared_ptr<detail::RequestCore>& core);
-    void StartLocal(const std::shared_ptr<detail::RequestCore>& core, bool jar);
+    // Reads a local file (or, with jar, the package entry that an in-package URL names).
+    void StartLocal(const std::shared_ptr<detail::RequestCore>& core, std::string source, bool jar);
     void StartTransfer(const std::shared_ptr<detail::RequestCore>& core);
     void Abort(detail::RequestCore& core);
     void FinishTransfer(detail::RequestCore& core, int curlCode);

@@ -22,11 +22,13 @@ struct RequestCore;
 } // namespace detail
 
 enum class RequestResult {
-    InProgress,      // not sent, or not done yet
-    Success,         // done, response code below 400 (local reads: the bytes were read)
-    ConnectionError, // no usable answer: refused, reset, unresolvable, time-out, aborted, local
-                     // read failed
-    ProtocolError,   // an answer with a response code of 400 or more
+    InProgress,          // not sent, or not done yet
+    Success,             // done, response code below 400 (local reads: the bytes were read)
+    ConnectionError,     // no usable answer: refused, reset, unresolvable, time-out, aborted, local
+                         // read failed
+    ProtocolError,       // an answer with a response code of 400 or more
+    DataProcessingError, // an answer arrived, but its handler could not make its content of it
+                         // (not an asset bundle, not an image)
 };
 
 class HttpRequest {

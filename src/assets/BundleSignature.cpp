@@ -1,5 +1,6 @@
 #include "src/assets/BundleSignature.h"
 
+#include "platform/engine/AssetBundle.h"
 #include "platform/io/ZipArchive.h"
 
 #include <algorithm>
@@ -90,6 +91,19 @@ struct ArchiveEntries {
     std::vector<BundleEntryView> views;
 };
 
+ArchiveEntries ReadAll(const engine::AssetBundle& bundle) {
+    ArchiveEntries all;
+    const std::vector<std::string>& names = bundle.GetAllAssetNames();
+    all.contents.reserve(names.size());
+    for (const std::string& name : names) {
+        all.contents.push_back(bundle.ReadEntry(name));
+    }
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        all.views.push_back({names[i], all.contents[i]});
+    }
+    return all;
+}
+
 ArchiveEntries ReadAll(const io::ZipArchive& archive) {
     ArchiveEntries all;
     const std::vector<std::string>& names = archive.Entries();
@@ -108,6 +122,12 @@ bool IsSafeName(std::string_view name) {
 }
 
 } // namespace
+
+std::string Sha256Hex(std::span<const std::uint8_t> bytes) {
+    std::string hex;
+    AppendSha256Hex(hex, bytes);
+    return hex;
+}
 
 std::string BuildManifest(std::span<const BundleEntryView> entries) {
     std::vector<const BundleEntryView*> sorted;
@@ -181,6 +201,14 @@ std::string BuildManifest(const io::ZipArchive& archive) {
 
 bool Verify(const io::ZipArchive& archive, std::string_view publicKeyHex, std::string* error) {
     return Verify(ReadAll(archive).views, publicKeyHex, error);
+}
+
+std::string BuildManifest(const engine::AssetBundle& bundle) {
+    return BuildManifest(ReadAll(bundle).views);
+}
+
+bool Verify(const engine::AssetBundle& bundle, std::string_view publicKeyHex, std::string* error) {
+    return Verify(ReadAll(bundle).views, publicKeyHex, error);
 }
 
 } // namespace Common

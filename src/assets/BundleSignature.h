@@ -12,6 +12,9 @@
 #include <string>
 #include <string_view>
 
+namespace engine {
+class AssetBundle;
+}
 namespace io {
 class ZipArchive;
 }
@@ -27,6 +30,9 @@ struct BundleEntryView {
     std::span<const std::uint8_t> bytes;
 };
 
+// The SHA-256 of `bytes` as 64 lowercase hex digits.
+std::string Sha256Hex(std::span<const std::uint8_t> bytes);
+
 // The manifest over `entries`, the signature entry left out, whatever order they come in.
 std::string BuildManifest(std::span<const BundleEntryView> entries);
 
@@ -41,6 +47,10 @@ bool Verify(std::span<const BundleEntryView> entries, std::string_view publicKey
 // entries an asset bundle opened from it can load. Throws engine::IOException for damaged data.
 std::string BuildManifest(const io::ZipArchive& archive);
 bool Verify(const io::ZipArchive& archive, std::string_view publicKeyHex,
+            std::string* error = nullptr);
+// The same over an open bundle: its entries as stored, read raw.
+std::string BuildManifest(const engine::AssetBundle& bundle);
+bool Verify(const engine::AssetBundle& bundle, std::string_view publicKeyHex,
             std::string* error = nullptr);
 
 } // namespace Common

@@ -1,3 +1,5 @@
+#include "platform/engine/AssetBundle.h"
+#include "platform/engine/Player.h"
 #include "platform/io/ZipArchive.h"
 #include "src/assets/BundleSignature.h"
 #include "tests/io/TestFiles.h"
@@ -90,7 +92,7 @@ TEST(BundleSignatureTests, ManifestListsEntriesByNameBytewiseWithTheirSha256) {
     const std::string abc = "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad";
     EXPECT_EQ(Common::BuildManifest(Views(entries)), empty + "  B\n" + abc + "  a/x.txt\n" + abc +
                                                          "  b\n" + empty + "  \xc3\xa9t\xc3\xa9\n");
-    EXPECT_EQ(Common::BuildManifest({}), "");
+    EXPECT_EQ(Common::BuildManifest(std::span<const Common::BundleEntryView>{}), "");
 }
 
 TEST(BundleSignatureTests, OnlyTheUnalteredBundleUnderThePublishersKeyVerifies) {
@@ -197,6 +199,15 @@ TEST(BundleSignatureTests, ArchivesAreVerifiedOverTheEntriesTheyExpose) {
     EXPECT_FALSE(Common::Verify(*io::ZipArchive::OpenFile(folder / "tampered", "asset bundle"),
                                 publisher.PublicKeyHex(), &error));
     EXPECT_NE(error.find("does not match"), std::string::npos) << error;
+
+    // An open asset bundle is verified over the same entries.
+    engine::Player player;
+    const auto bundle = engine::AssetBundle::LoadFromFile(folder / "common");
+    ASSERT_TRUE(bundle);
+    EXPECT_TRUE(Common::Verify(*bundle, publisher.PublicKeyHex(), &error)) << error;
+    const auto tamperedBundle = engine::AssetBundle::LoadFromFile(folder / "tampered");
+    ASSERT_TRUE(tamperedBundle);
+    EXPECT_FALSE(Common::Verify(*tamperedBundle, publisher.PublicKeyHex()));
 }
 
 } // namespace

@@ -1,16 +1,28 @@
 // The language code tables: every language's SDK index, display name and LBS code, and the
 // logged or thrown failure for the cells that have none (including values outside the
 // enumeration, named by their number).
-#include "LogCapture.h"
 #include "platform/engine/Errors.h"
 #include "src/foundation/LanguageCodes.h"
+#include "tests/foundation/LogCapture.h"
 
 #include <gtest/gtest.h>
 #include <optional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 namespace {
+
+// The texts of the captured lines of one type.
+std::vector<std::string> Texts(const foundation_test::LogCapture& log, engine::LogType type) {
+    std::vector<std::string> out;
+    for (const auto& line : log.Lines()) {
+        if (line.type == type) {
+            out.push_back(line.text);
+        }
+    }
+    return out;
+}
 
 struct CodeCase {
     int value;
@@ -47,9 +59,9 @@ class LanguageCodesTest : public ::testing::TestWithParam<CodeCase> {};
 
 TEST_P(LanguageCodesTest, IndexForSdk) {
     const CodeCase& c = GetParam();
-    LogCapture log;
+    foundation_test::LogCapture log;
     EXPECT_EQ(LanguageCodes::IndexForSDK(static_cast<Language>(c.value)), c.sdkIndex.value_or(1));
-    const auto errors = log.Texts(engine::LogType::Error);
+    const auto errors = Texts(log, engine::LogType::Error);
     if (c.sdkIndex) {
         EXPECT_TRUE(errors.empty());
     } else {
@@ -73,9 +85,9 @@ TEST_P(LanguageCodesTest, DisplayName) {
 
 TEST_P(LanguageCodesTest, LbsString) {
     const CodeCase& c = GetParam();
-    LogCapture log;
+    foundation_test::LogCapture log;
     EXPECT_EQ(LanguageCodes::LBSString(static_cast<Language>(c.value)), c.lbs.value_or("en"));
-    const auto errors = log.Texts(engine::LogType::Error);
+    const auto errors = Texts(log, engine::LogType::Error);
     if (c.lbs) {
         EXPECT_TRUE(errors.empty());
     } else {

@@ -1,7 +1,6 @@
 // The UI language setting over the real localisation dictionary of the UI toolkit: the Chinese-only
 // setter, the selectable languages from the dictionary's columns, and the default-language step
 // with its swallowed preference errors, its reload of the dictionary and its log line.
-#include "LogCapture.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Errors.h"
 #include "platform/engine/Player.h"
@@ -9,6 +8,7 @@
 #include "platform/ui/Localization.h"
 #include "src/foundation/LanguageSetting.h"
 #include "tests/engine/EngineTestSupport.h"
+#include "tests/foundation/LogCapture.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -18,6 +18,17 @@
 using ui::Localization;
 
 namespace {
+
+// The texts of the captured lines of one type.
+std::vector<std::string> Texts(const foundation_test::LogCapture& log, engine::LogType type) {
+    std::vector<std::string> out;
+    for (const auto& line : log.Lines()) {
+        if (line.type == type) {
+            out.push_back(line.text);
+        }
+    }
+    return out;
+}
 
 std::vector<std::uint8_t> Bytes(const std::string& text) {
     return std::vector<std::uint8_t>(text.begin(), text.end());
@@ -113,14 +124,14 @@ TEST_F(LanguageSettingTest, DefaultLanguageReloadsTheDictionaryAndLogs) {
     Localization::Load();
     ASSERT_EQ(m_loads, 1);
     engine::Application::SetSystemLanguage(engine::SystemLanguage::English);
-    LogCapture log;
+    foundation_test::LogCapture log;
 
     LanguageSetting::SetDefaultLanguage();
 
     EXPECT_EQ(m_loads, 2); // the loaded flag was cleared, so the selection loaded again
     EXPECT_EQ(Localization::GetLanguage(), "Chinese");
     EXPECT_EQ(LanguageSetting::CurrentLanguage(), Language::Chinese);
-    EXPECT_EQ(log.Texts(engine::LogType::Log),
+    EXPECT_EQ(Texts(log, engine::LogType::Log),
               std::vector<std::string>{
                   "System language is English, so set default language to Chinese."});
 }
@@ -144,11 +155,11 @@ TEST_F(LanguageSettingTest, StoredPreferenceNeverStopsTheStep) {
         Localization::Reset();
         ServeDictionary(c.dictionary);
         engine::PlayerPrefs::SetString(LanguageSetting::LanguageKey, c.stored);
-        LogCapture log;
+        foundation_test::LogCapture log;
         EXPECT_NO_THROW(LanguageSetting::SetDefaultLanguage()) << c.name;
         EXPECT_EQ(LanguageSetting::CurrentLanguage(), Language::Chinese) << c.name;
         EXPECT_EQ(Localization::GetLanguage(), "Chinese") << c.name;
-        EXPECT_EQ(log.Texts(engine::LogType::Log),
+        EXPECT_EQ(Texts(log, engine::LogType::Log),
                   std::vector<std::string>{"System language is ChineseSimplified, so set "
                                            "default language to Chinese."})
             << c.name;

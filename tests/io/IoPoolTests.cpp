@@ -117,6 +117,9 @@ TEST(IoPoolTests, OpenFailuresThrowAtOnceWithoutCallback) {
 
 TEST(IoPoolTests, ShutdownFinishesQueuedWorkAndLeavesNoThread) {
     TempFolder dir;
+    // ThreadSanitizer starts a helper thread of its own with the first thread a program makes;
+    // make that happen before counting.
+    std::thread([] {}).join();
     const std::size_t before = ThreadsOfProcess();
     std::atomic<int> completed{0};
     {

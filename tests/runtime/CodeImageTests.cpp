@@ -4,6 +4,8 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Player.h"
+#include "platform/engine/assets/ScriptableObject.h"
+#include "platform/engine/serial/Instantiate.h"
 #include "platform/engine/serial/TypeRegistry.h"
 #include "platform/io/File.h"
 #include "platform/runtime/CodeImage.h"
@@ -59,7 +61,7 @@ std::string LoadError(const io::Bytes& bytes, const std::string& name,
 }
 
 // A type of the test program that takes a name the image wants.
-class Occupier : public engine::Object {};
+class Occupier : public engine::ScriptableObject {};
 
 } // namespace
 

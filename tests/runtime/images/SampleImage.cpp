@@ -2,6 +2,7 @@
 // Built as a loadable module that links nothing; its engine symbols come from the test program.
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/assets/ScriptableObject.h"
 #include "platform/engine/serial/Archive.h"
 #include "platform/runtime/ImageEntry.h"
 
@@ -31,7 +32,7 @@ private:
     int m_frames = 0;
 };
 
-class SampleSettings : public engine::Object {
+class SampleSettings : public engine::ScriptableObject {
 public:
     void Serialize(engine::Archive& ar) { ar.Field("level", m_level); }
 

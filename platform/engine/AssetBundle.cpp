@@ -1,0 +1,263 @@
+#include "platform/engine/AssetBundle.h"
+
+#include "platform/engine/Errors.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Player.h"
+#include "platform/engine/assets/AssetFiles.h"
+#include "platform/engine/serial/Prefab.h"
+#include "platform/io/PackageUrl.h"
+#include "platform/io/StreamingAssets.h"
+#include "platform/io/ZipArchive.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace engine {
+
+struct AssetBundleRequest::State {
+    ObjectPtr<AssetBundle> bundle;
+    std::string name;
+    bool (*accept)(const Object&) = nullptr;
+    bool done = false;
+    ObjectPtr<Object> asset;
+};
+
+namespace {
+
+constexpr std::string_view kKind = "asset bundle";
+
+bool EqualsNoCase(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) ==
+                      std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+std::string_view FileName(std::string_view entry) {
+    const auto slash = entry.rfind('/');
+    return slash == std::string_view::npos ? entry : entry.substr(slash + 1);
+}
+
+// Drops the last extension of the file name part ("ui/Shop.prefab" -> "ui/Shop"); a leading
+// dot ("a/.hidden") is no extension.
+std::string_view WithoutExtension(std::string_view entry) {
+    const auto dot = entry.rfind('.');
+    const auto slash = entry.rfind('/');
+    const auto start = slash == std::string_view::npos ? 0 : slash + 1;
+    if (dot == std::string_view::npos || dot <= start)
+        return entry;
+    return entry.substr(0, dot);
+}
+
+// The shorter names of an entry: its full name without the extension, its file name, and its
+// file name without the extension.
+bool MatchesShortName(std::string_view entry, std::string_view name) {
+    return EqualsNoCase(WithoutExtension(entry), name) || EqualsNoCase(FileName(entry), name) ||
+           EqualsNoCase(WithoutExtension(FileName(entry)), name);
+}
+
+// Loads waiting for the next frame, and the player whose frame hook completes them. The hook
+// owns a Token; when the player drops its hooks, the token forgets the player.
+std::vector<std::shared_ptr<AssetBundleRequest::State>> s_pending;
+const Player* s_hookedPlayer = nullptr;
+
+struct Token {
+    explicit Token(const Player& player) : player(&player) { s_hookedPlayer = &player; }
+    ~Token() {
+        if (s_hookedPlayer == player) {
+            s_hookedPlayer = nullptr;
+            s_pending.clear(); // nothing is left to complete them
+        }
+    }
+    Token(const Token&) = delete;
+    Token& operator=(const Token&) = delete;
+    const Player* player;
+};
+
+} // namespace
+
+// ---- requests ----
+
+bool AssetBundleRequest::IsDone() const noexcept {
+    return !m_state || m_state->done;
+}
+
+ObjectPtr<Object> AssetBundleRequest::Asset() const noexcept {
+    return m_state ? m_state->asset : ObjectPtr<Object>();
+}
+
+Wait operator co_await(const AssetBundleRequest& request) {
+    return WaitUntil([request] { return request.IsDone(); });
+}
+
+void AssetBundle::RunPendingLoads() {
+    // Loads asked for while these run (by code they trigger) wait for the next frame.
+    auto batch = std::move(s_pending);
+    s_pending.clear();
+    for (const auto& state : batch) {
+        if (AssetBundle* bundle = state->bundle.Get())
+            state->asset = bundle->Load(state->name, state->accept);
+        state->done = true;
+    }
+}
+
+AssetBundleRequest AssetBundle::LoadAsync(std::string name, Filter accept) {
+    Player* player = Player::Current();
+    if (!player)
+        throw InvalidOperationException("Asynchronous asset loads need a running player.");
+    if (s_hookedPlayer != player) {
+        auto token = std::make_shared<Token>(*player);
+        player->AddFrameHook([token] { RunPendingLoads(); });
+    }
+    auto state = std::make_shared<AssetBundleRequest::State>();
+    state->bundle = ObjectPtr<AssetBundle>(this);
+    state->name = std::move(name);
+    state->accept = accept;
+    s_pending.push_back(state);
+    return AssetBundleRequest(std::move(state));
+}
+
+// ---- opening ----
+
+AssetBundle::AssetBundle(std::unique_ptr<io::ZipArchive> archive, std::string label)
+    : Object(std::move(label)), m_archive(std::move(archive)),
+      m_loaded(m_archive->Entries().size()) {}
+
+AssetBundle::~AssetBundle() = default;
+
+ObjectPtr<AssetBundle> AssetBundle::Adopt(std::unique_ptr<io::ZipArchive> archive,
+                                          std::string label) {
+    return Object::CreateAsset<AssetBundle>(std::move(archive), std::move(label));
+}
+
+ObjectPtr<AssetBundle> AssetBundle::TryLoadFromFile(const std::string& path, std::string& error) {
+    try {
+        if (io::ParseJarUrl(path))
+            return Adopt(io::ZipArchive::OpenMemory(io::ReadJarUrl(path), path, kKind),
+                         std::string(FileName(path)));
+        return Adopt(io::ZipArchive::OpenFile(path, kKind), std::string(FileName(path)));
+    } catch (const IOException& e) {
+        error = e.what();
+        // A package that cannot be read names the package; say which bundle was wanted.
+        if (error.find(path) == std::string::npos)
+            error = "Cannot open asset bundle '" + path + "': " + error;
+    }
+    return {};
+}
+
+ObjectPtr<AssetBundle> AssetBundle::TryLoadFromMemory(io::Bytes bytes, std::string label,
+                                                      std::string& error) {
+    try {
+        return Adopt(io::ZipArchive::OpenMemory(std::move(bytes), label, kKind), label);
+    } catch (const IOException& e) {
+        error = e.what();
+    }
+    return {};
+}
+
+ObjectPtr<AssetBundle> AssetBundle::LoadFromFile(const std::string& path) {
+    std::string error;
+    auto bundle = TryLoadFromFile(path, error);
+    if (!bundle)
+        Log::Error(error);
+    return bundle;
+}
+
+ObjectPtr<AssetBundle> AssetBundle::LoadFromMemory(io::Bytes bytes) {
+    std::string error;
+    auto bundle = TryLoadFromMemory(std::move(bytes), "<memory>", error);
+    if (!bundle)
+        Log::Error(error);
+    return bundle;
+}
+
+// ---- content ----
+
+const std::vector<std::string>& AssetBundle::GetAllAssetNames() const {
+    return m_archive->Entries();
+}
+
+bool AssetBundle::Contains(std::string_view name) const {
+    for (const std::string& entry : m_archive->Entries()) {
+        if (EqualsNoCase(entry, name) || MatchesShortName(entry, name))
+            return true;
+    }
+    return false;
+}
+
+ObjectPtr<Object> AssetBundle::Load(std::string_view name, Filter accept) {
+    const auto& entries = m_archive->Entries();
+    // Full names first, then the shorter forms, each in archive order.
+    for (int pass = 0; pass < 2; ++pass) {
+        for (std::size_t i = 0; i < entries.size(); ++i) {
+            const std::string_view entry = entries[i];
+            if (pass == 0 ? !EqualsNoCase(entry, name) : !MatchesShortName(entry, name))
+                continue;
+            ObjectPtr<Object> asset = LoadEntry(i);
+            if (Object* object = asset.Get(); object && accept(*object))
+                return asset;
+        }
+    }
+    return {};
+}
+
+std::vector<ObjectPtr<Object>> AssetBundle::LoadAll(Filter accept) {
+    std::vector<ObjectPtr<Object>> assets;
+    for (std::size_t i = 0; i < m_archive->Entries().size(); ++i) {
+        ObjectPtr<Object> asset = LoadEntry(i);
+        if (Object* object = asset.Get(); object && accept(*object))
+            assets.push_back(asset);
+    }
+    return assets;
+}
+
+ObjectPtr<Object> AssetBundle::LoadEntry(std::size_t index) {
+    if (m_loaded[index])
+        return m_loaded[index];
+    const std::string& entry = m_archive->Entries()[index];
+    try {
+        const io::Bytes bytes = m_archive->ReadBytes(index);
+        // Every entry is an asset: what no other kind claims is a text asset.
+        AssetKind kind = AssetKindOf(entry);
+        if (kind == AssetKind::Unknown)
+            kind = AssetKind::Text;
+        ObjectPtr<Object> asset =
+            MakeAsset(kind, std::string(AssetStem(entry)), bytes, GetName() + "/" + entry);
+        if (auto prefab = asset.As<Prefab>()) {
+            // References by path name the assets beside the template in this bundle.
+            prefab->SetAssetResolver(
+                [bundle = ObjectPtr<AssetBundle>(this)](std::string_view path) -> Object* {
+                    AssetBundle* owner = bundle.Get();
+                    return owner ? owner->LoadAsset(path).Get() : nullptr;
+                });
+        }
+        m_loaded[index] = asset;
+    } catch (const std::exception& e) {
+        Log::Error("Cannot load asset '" + entry + "' from asset bundle '" + GetName() +
+                   "': " + e.what());
+        m_loaded[index].Reset();
+    }
+    return m_loaded[index];
+}
+
+io::Bytes AssetBundle::ReadEntry(std::string_view entryName) const {
+    auto index = m_archive->Find(entryName);
+    if (!index)
+        throw KeyNotFoundException("The asset bundle '" + GetName() + "' has no entry '" +
+                                   std::string(entryName) + "'.");
+    return m_archive->ReadBytes(*index);
+}
+
+void AssetBundle::Unload(bool unloadAllLoadedObjects) {
+    if (unloadAllLoadedObjects) {
+        for (auto& asset : m_loaded) {
+            if (asset)
+                Object::DestroyImmediate(asset);
+        }
+    }
+    m_loaded.clear();
+    // Last: the object stays in memory until the frame ends, but reads as missing from now on.
+    Object::DestroyImmediate(ObjectPtr<Object>(this));
+}
+
+} // namespace engine

@@ -1,0 +1,12 @@
+#include "src/launcher/LauncherTypes.h"
+
+#include "platform/engine/serial/TypeRegistry.h"
+#include "src/launcher/LoadDll.h"
+#include "src/launcher/LogConsole.h"
+#include "src/launcher/UI_SystemMessageBoxWnd.h"
+
+FLOORGLOW_REGISTER_COMPONENT(LoadDll, "LoadDll")
+FLOORGLOW_REGISTER_COMPONENT(UI_SystemMessageBoxWnd, "UI_SystemMessageBoxWnd")
+FLOORGLOW_REGISTER_COMPONENT(LogConsole, "LogConsole")
+
+void LinkLauncherTypes() {}

@@ -1,0 +1,372 @@
+#include "src/launcher/LoadDll.h"
+
+#include "platform/engine/Application.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/PlayerPrefs.h"
+#include "platform/engine/Time.h"
+#include "platform/engine/assets/Resources.h"
+#include "platform/engine/assets/TextAsset.h"
+#include "platform/engine/serial/Instantiate.h"
+#include "platform/io/File.h"
+#include "platform/net/BundleCache.h"
+#include "platform/net/HttpRequest.h"
+#include "platform/net/RequestWait.h"
+#include "platform/runtime/CodeImage.h"
+#include "platform/ui/Localization.h"
+#include "src/assets/BundleLoader.h"
+#include "src/assets/BundleSignature.h"
+#include "src/foundation/GameConfig.h"
+#include "src/foundation/LanguageSetting.h"
+#include "src/foundation/PackageConfig.h"
+#include "src/launcher/BundleDownload.h"
+#include "src/launcher/CultureText.h"
+#include "src/launcher/LoadDllUI.h"
+#include "src/launcher/UI_SystemMessageBoxWnd.h"
+#include "src/launcher/UpdateInfoReply.h"
+
+#include <fmt/format.h>
+#include <vector>
+
+using engine::ObjectPtr;
+
+namespace {
+
+constexpr const char* kRetryText =
+    "网络出现问题，资源服务器无法连接，请确认网络后重试。是否重新连接？";
+constexpr const char* kCheckingTip = "正在检查资源是否是最新";
+
+std::string Lookup(const char* key) {
+    return ui::Localization::Get(key);
+}
+
+// A raw space cannot travel in a request line; the date text has one, sent as "%20" as HTTP
+// clients do.
+std::string EscapeSpaces(const std::string& url) {
+    std::string escaped;
+    for (const char c : url) {
+        if (c == ' ') {
+            escaped += "%20";
+        } else {
+            escaped += c;
+        }
+    }
+    return escaped;
+}
+
+std::vector<std::string> SplitDroppingEmpty(const std::string& text, char separator) {
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        std::size_t end = text.find(separator, start);
+        if (end == std::string::npos) {
+            end = text.size();
+        }
+        if (end > start) {
+            parts.push_back(text.substr(start, end - start));
+        }
+        start = end + 1;
+    }
+    return parts;
+}
+
+std::string Join(const std::vector<std::string>& parts, char separator) {
+    std::string joined;
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        if (i > 0) {
+            joined += separator;
+        }
+        joined += parts[i];
+    }
+    return joined;
+}
+
+// The build channel's row of the server table.
+PackageInfo& CurrentRow() {
+    PackageInfo* row = PackageConfig::Singleton().GetPackageInfo();
+    if (!row) {
+        throw engine::NullReferenceException("The server table has no row for the build channel.");
+    }
+    return *row;
+}
+
+} // namespace
+
+void LoadDll::Start() {
+    engine::Log::Info(engine::Application::EyeTextureDesc().ToString());
+    LanguageSetting::SetDefaultLanguage();
+    showDllProgress = false;
+    const ObjectPtr<engine::GameObject> camera = engine::GameObject::Find("UI Root/Camera");
+    const ObjectPtr<LoadDll> self(this);
+    LoadDllUI::Show(self, ObjectPtr<engine::Transform>(&camera->GetTransform()), [self](int a) {
+        if (self) {
+            self->StartTask(self->GetUpdateInfo([self, a] {
+                if (self) {
+                    self->RunContinuation(a);
+                }
+            }));
+        }
+    });
+}
+
+void LoadDll::RunContinuation(int bgIndex) {
+    if (resLoadType == ResLoadType::Local) {
+        LoadLocalDll();
+    } else {
+        OnGetUpdateInfoFinished(bgIndex);
+    }
+}
+
+engine::Task LoadDll::GetUpdateInfo(std::function<void()> continuation) {
+    PackageInfo& row = CurrentRow();
+    const std::string billServer = GetBillServer();
+    if (!billServer.empty()) {
+        row.assetPath = billServer;
+    }
+    const std::string url =
+        row.TxtFtpServer() + row.assetPath + "?" + launcher::LocalDateTimeText();
+    engine::Log::Info("Get update info, url: " + url);
+
+    net::HttpRequest request = net::HttpRequest::Get(EscapeSpaces(url));
+    request.SetTimeout(TimeOut);
+    request.Send();
+    co_await request;
+
+    if (request.Error().empty()) {
+        if (!HandleReply(request.Text(), continuation)) {
+            co_return;
+        }
+    } else {
+        engine::Log::Error("Get update info failed, error: " + request.Error());
+    }
+    if (request.Result() == net::RequestResult::ProtocolError ||
+        request.Result() == net::RequestResult::ConnectionError) {
+        engine::Log::Error(fmt::format("Get error: {0}, url: {1}", request.Error(), url));
+    }
+}
+
+bool LoadDll::HandleReply(const std::string& reply, const std::function<void()>& continuation) {
+    engine::Log::Info("Get update info succeed, text: " + reply);
+    PackageInfo& row = CurrentRow();
+    row.ftpPackageInfo = reply;
+    try {
+        if (launcher::IsMaintenance(reply)) {
+            UI_SystemMessageBoxWnd::Show(Lookup("提示"), Lookup("停服维护中稍后再试!"), nullptr,
+                                         nullptr);
+            return false;
+        }
+        const launcher::UpdateInfoReply parsed = launcher::ParseUpdateInfoReply(reply);
+        row.versionDay = parsed.folder;
+        resLoadType = static_cast<ResLoadType>(parsed.resLoadType);
+
+        const bool consoleMatch =
+            !parsed.roleIds.empty() &&
+            launcher::MatchesStoredAccount(parsed.roleIds,
+                                           engine::PlayerPrefs::GetString("Accounts", ""));
+        launcher::ApplyBgVersions(parsed.bgVersion, bgVersionIndex);
+        dllVersionIndex = launcher::ParseVersion(parsed.commonVersion);
+
+        if (consoleMatch || resLoadType == ResLoadType::Debug) {
+            const ObjectPtr<engine::Prefab> console =
+                engine::Resources::Load<engine::Prefab>(kLogConsoleTemplate);
+            if (console) {
+                engine::Instantiate(console);
+            } else {
+                engine::Log::Error(std::string("The log console template \"") +
+                                   kLogConsoleTemplate + "\" is missing from the resources.");
+            }
+        }
+        RootUrl();
+    } catch (const engine::Exception& error) {
+        // A reply the launcher cannot read ends the start-up here, as a failed request does.
+        engine::Log::Error(std::string("Update information not usable: ") + error.what());
+        return true;
+    }
+    continuation();
+    return true;
+}
+
+void LoadDll::RootUrl() {
+    dLLUrl = fmt::format("{0}/Abs/{1}/common", GameConfig::FtpUrl(), "Android");
+}
+
+void LoadDll::OnGetUpdateInfoFinished(int bgIndex) {
+    StartTask(DownloadWebDll());
+    StartTask(DownloadLoadingBgFromFtp(bgIndex));
+}
+
+void LoadDll::LoadLocalDll() {
+    dllAB =
+        engine::AssetBundle::LoadFromFile(engine::Application::StreamingAssetsPath() + "/common");
+    startFromDllAB(dllAB, false);
+}
+
+engine::Task LoadDll::DownloadWebDll() {
+    BundleDownload download = resLoadType == ResLoadType::Web
+                                  ? BundleDownload::Cached(dLLUrl, dllVersionIndex)
+                                  : BundleDownload::Plain(dLLUrl);
+    float stallTime = 0.0f;
+    float lastProgress = 0.0f;
+    download.SetTimeout(kCodeDownloadTimeOut);
+    download.Send();
+    if (download.IsDone() && !download.Succeeded()) {
+        engine::Log::Error("PostRequest111 ERROR(" + dLLUrl + "): " + download.Error());
+    }
+
+    float p = download.DownloadProgress();
+    while (!download.IsDone()) {
+        p = download.DownloadProgress();
+        if (p != lastProgress) {
+            lastProgress = p;
+            stallTime = 0.0f;
+        } else {
+            stallTime += engine::Time::DeltaTime();
+            if (stallTime > kCodeDownloadStallLimit) {
+                download.Abort();
+            }
+        }
+        if (!showDllProgress && p > 0.0f && p < 1.0f) {
+            showDllProgress = true;
+            LoadDllUI::ShowProgressRoot(true);
+        }
+        ExchangeProgress(p);
+        co_await engine::NextFrame();
+    }
+    if (showDllProgress) {
+        ExchangeProgress(download.DownloadProgress());
+    }
+
+    if (download.Succeeded()) {
+        dllAB = download.Bundle();
+        startFromDllAB(dllAB, true);
+        co_return;
+    }
+    OfferDownloadRetry();
+}
+
+void LoadDll::OfferDownloadRetry() {
+    const ObjectPtr<LoadDll> self(this);
+    LoadDllUI::Retry(Lookup(kRetryText), [self] {
+        if (self) {
+            self->StartTask(self->DownloadWebDll());
+        }
+    });
+}
+
+void LoadDll::ExchangeProgress(float progress) {
+    LoadDllUI::Reset("", Lookup(kCheckingTip), progress * 0.1f);
+}
+
+void LoadDll::startFromDllAB(ObjectPtr<engine::AssetBundle> bundle, bool downloaded) {
+    if (!bundle) {
+        engine::Log::Error("The code bundle did not open; the game cannot start.");
+        return;
+    }
+    for (const std::string& name : bundle->GetAllAssetNames()) {
+        engine::Log::Info("==name==>" + name);
+    }
+    if (downloaded) {
+        std::string why;
+        if (!Common::Verify(*bundle, GameConfig::CodeSigningKey(), &why)) {
+            engine::Log::Error("Code bundle " + dLLUrl + " failed verification: " + why);
+            bundle->Unload(true);
+            if (dllAB == bundle) {
+                dllAB.Reset();
+            }
+            net::BundleCache::Default().Drop(dLLUrl);
+            OfferDownloadRetry();
+            return;
+        }
+    }
+
+    const ObjectPtr<engine::TextAsset> image =
+        bundle->LoadAsset<engine::TextAsset>("HotFix.dll.bytes");
+    if (!image) {
+        engine::Log::Error("The code bundle has no \"HotFix.dll.bytes\".");
+        return;
+    }
+    // An image stays loaded for the process; a later start with the same image (a launcher made
+    // again after Hide) uses it as it is, as its types are registered already.
+    const std::string imageName = "HotFix.dll@" + Common::Sha256Hex(image->GetBytes());
+    try {
+        bool loaded = false;
+        for (const runtime::CodeImage* known : runtime::CodeImage::Loaded()) {
+            loaded = loaded || known->Name() == imageName;
+        }
+        if (!loaded) {
+            runtime::CodeImage::Load(image->GetBytes(), imageName);
+        }
+    } catch (const engine::Exception& error) {
+        engine::Log::Error(std::string("The game logic did not load: ") + error.what());
+        return;
+    }
+    const ObjectPtr<engine::Prefab> core = bundle->LoadAsset<engine::Prefab>("GameCore.prefab");
+    if (!core) {
+        engine::Log::Error("The code bundle has no \"GameCore.prefab\".");
+        return;
+    }
+    engine::Instantiate(core);
+}
+
+std::string LoadDll::GetBillServer() {
+    if (!GameConfig::OpenBrevSDK()) {
+        return {};
+    }
+    return GetSDKBillServer();
+}
+
+std::string LoadDll::GetSDKBillServer() {
+    if (!_plugin) {
+        _plugin.emplace(GameConfig::AndroidJavaObjectName);
+    }
+    return _plugin->CallStatic<std::string>(GameConfig::Fun_GetBillServer);
+}
+
+engine::Task LoadDll::DownloadLoadingBgFromFtp(int bgIndex) {
+    const std::string file = Common::BundleLoader::GetAssetBundlePersistPath("bgVersion.dat");
+    std::vector<std::string> parts = {"0", "0", "0"};
+    const std::size_t a = static_cast<std::size_t>(bgIndex);
+    if (io::File::Exists(file)) {
+        try {
+            parts = SplitDroppingEmpty(io::File::ReadAllText(file), ',');
+        } catch (const engine::Exception&) {
+            co_return;
+        }
+        if (parts.size() >= a && parts[a - 1] == std::to_string(bgVersionIndex[a - 1])) {
+            co_return;
+        }
+    }
+
+    const std::string url = fmt::format("{0}bg_loading_{1}", LoadDllUI::YooAssetUrl(), bgIndex);
+    net::HttpRequest request = net::HttpRequest::Get(url);
+    request.Send();
+    co_await request;
+
+    if (request.Result() == net::RequestResult::ConnectionError) {
+        engine::Log::Error(fmt::format("Get error: {0}, url: {1}", request.Error(), url));
+        co_return;
+    }
+    try {
+        // The folder first: on a first start the persistent folder may not exist yet, and the
+        // background file goes into it too.
+        const std::string folder = io::ParentFolder(file);
+        if (!folder.empty() && !io::Directory::Exists(folder)) {
+            io::Directory::Create(folder);
+        }
+        io::File::WriteAllBytes(LoadDllUI::PersistLoadingBgPath(), request.Data());
+        if (parts.size() >= a) {
+            parts[a - 1] = std::to_string(bgVersionIndex[a - 1]);
+        }
+        io::File::WriteAllText(file, Join(parts, ','));
+    } catch (const engine::Exception&) {
+        // The refresh is a convenience for a later start; the start-up does not depend on it.
+    }
+}
+
+void LoadDll::Dispose() {
+    if (dllAB) {
+        dllAB->Unload(false);
+    }
+    dllAB.Reset();
+    StopAllTasks();
+    engine::Object::Destroy(ObjectPtr<engine::Object>(this));
+}
