@@ -26,11 +26,12 @@ namespace {
 
 constexpr std::string_view kKind = "asset bundle";
 
-bool EqualsNoCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) ==
-                      std::tolower(static_cast<unsigned char>(y));
-           });
+// Names compare without regard to (ASCII) case, as engines compare asset names.
+std::string Lower(std::string_view text) {
+    std::string lower(text);
+    for (char& c : lower)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return lower;
 }
 
 std::string_view FileName(std::string_view entry) {
@@ -47,13 +48,6 @@ std::string_view WithoutExtension(std::string_view entry) {
     if (dot == std::string_view::npos || dot <= start)
         return entry;
     return entry.substr(0, dot);
-}
-
-// The shorter names of an entry: its full name without the extension, its file name, and its
-// file name without the extension.
-bool MatchesShortName(std::string_view entry, std::string_view name) {
-    return EqualsNoCase(WithoutExtension(entry), name) || EqualsNoCase(FileName(entry), name) ||
-           EqualsNoCase(WithoutExtension(FileName(entry)), name);
 }
 
 // Loads waiting for the next frame, and the player whose frame hook completes them. The hook
@@ -123,6 +117,23 @@ AssetBundle::AssetBundle(std::unique_ptr<io::ZipArchive> archive, std::string la
     : Object(std::move(label)), m_archive(std::move(archive)),
       m_loaded(m_archive->Entries().size()) {}
 
+void AssetBundle::BuildNameIndexes() const {
+    m_indexed = true;
+    const auto& entries = m_archive->Entries();
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const std::string_view entry = entries[i];
+        m_byFullName[Lower(entry)].push_back(i);
+        // Its shorter names: the full name without the extension, the file name, the file name
+        // without the extension; an entry is listed once per distinct one.
+        const std::string forms[] = {Lower(WithoutExtension(entry)), Lower(FileName(entry)),
+                                     Lower(WithoutExtension(FileName(entry)))};
+        for (std::size_t f = 0; f < std::size(forms); ++f) {
+            if (std::find(forms, forms + f, forms[f]) == forms + f && forms[f] != Lower(entry))
+                m_byShortName[forms[f]].push_back(i);
+        }
+    }
+}
+
 AssetBundle::~AssetBundle() = default;
 
 ObjectPtr<AssetBundle> AssetBundle::Adopt(std::unique_ptr<io::ZipArchive> archive,
@@ -177,22 +188,25 @@ const std::vector<std::string>& AssetBundle::GetAllAssetNames() const {
     return m_archive->Entries();
 }
 
+const std::vector<std::size_t>* AssetBundle::Lookup(const NameIndex& index,
+                                                    std::string_view name) const {
+    if (!m_indexed)
+        BuildNameIndexes();
+    auto it = index.find(Lower(name));
+    return it == index.end() ? nullptr : &it->second;
+}
+
 bool AssetBundle::Contains(std::string_view name) const {
-    for (const std::string& entry : m_archive->Entries()) {
-        if (EqualsNoCase(entry, name) || MatchesShortName(entry, name))
-            return true;
-    }
-    return false;
+    return Lookup(m_byFullName, name) || Lookup(m_byShortName, name);
 }
 
 ObjectPtr<Object> AssetBundle::Load(std::string_view name, Filter accept) {
-    const auto& entries = m_archive->Entries();
     // Full names first, then the shorter forms, each in archive order.
-    for (int pass = 0; pass < 2; ++pass) {
-        for (std::size_t i = 0; i < entries.size(); ++i) {
-            const std::string_view entry = entries[i];
-            if (pass == 0 ? !EqualsNoCase(entry, name) : !MatchesShortName(entry, name))
-                continue;
+    for (const NameIndex* index : {&m_byFullName, &m_byShortName}) {
+        const std::vector<std::size_t>* candidates = Lookup(*index, name);
+        if (!candidates)
+            continue;
+        for (std::size_t i : *candidates) {
             ObjectPtr<Object> asset = LoadEntry(i);
             if (Object* object = asset.Get(); object && accept(*object))
                 return asset;

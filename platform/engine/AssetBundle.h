@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace io {
@@ -125,8 +126,18 @@ private:
     // Completes the asynchronous loads asked for before this frame (a frame hook).
     static void RunPendingLoads();
 
+    // Entries (positions, in archive order) by lower-cased name: by full name, and by the
+    // shorter names (without extension, file name, file name without extension).
+    using NameIndex = std::unordered_map<std::string, std::vector<std::size_t>>;
+    const std::vector<std::size_t>* Lookup(const NameIndex& index, std::string_view name) const;
+    // Builds both indexes at the first lookup: a bundle read only as a whole never needs them.
+    void BuildNameIndexes() const;
+
     std::unique_ptr<io::ZipArchive> m_archive;
     std::vector<ObjectPtr<Object>> m_loaded; // per entry: the asset made from it, if any
+    mutable NameIndex m_byFullName;
+    mutable NameIndex m_byShortName;
+    mutable bool m_indexed = false;
 };
 
 } // namespace engine
