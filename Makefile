@@ -19,7 +19,8 @@ test: deps
 	@# ThreadSanitizer: only the programs that carry tests labelled "tsan", and only those tests.
 	cmake --preset tsan >/dev/null
 	cmake --build build/tsan -j $(JOBS) --target floorglow_tsan_tests
-	ctest --test-dir build/tsan -L tsan -j $(JOBS) --output-on-failure --no-tests=error $(CTEST_ARGS)
+	TSAN_OPTIONS="suppressions=$(CURDIR)/tests/tsan.supp $(TSAN_OPTIONS)" \
+	  ctest --test-dir build/tsan -L tsan -j $(JOBS) --output-on-failure --no-tests=error $(CTEST_ARGS)
 
 bench: deps
 	cmake --preset bench >/dev/null

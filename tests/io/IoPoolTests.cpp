@@ -117,8 +117,8 @@ TEST(IoPoolTests, OpenFailuresThrowAtOnceWithoutCallback) {
 
 TEST(IoPoolTests, ShutdownFinishesQueuedWorkAndLeavesNoThread) {
     TempFolder dir;
-    // ThreadSanitizer starts a helper thread of its own with the first thread a program makes;
-    // make that happen before counting.
+    // A sanitizer may start a helper thread of its own at the first thread creation; start and
+    // join one first so that it is already counted.
     std::thread([] {}).join();
     const std::size_t before = ThreadsOfProcess();
     std::atomic<int> completed{0};

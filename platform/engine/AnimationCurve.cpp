@@ -1,0 +1,96 @@
+#include "platform/engine/AnimationCurve.h"
+
+#include "platform/engine/Errors.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+namespace {
+
+void SortKeys(std::vector<Keyframe>& keys) {
+    std::stable_sort(keys.begin(), keys.end(),
+                     [](const Keyframe& a, const Keyframe& b) { return a.time < b.time; });
+    keys.erase(std::unique(keys.begin(), keys.end(),
+                           [](const Keyframe& a, const Keyframe& b) { return a.time == b.time; }),
+               keys.end());
+}
+
+} // namespace
+
+AnimationCurve::AnimationCurve(std::initializer_list<Keyframe> keys) : m_keys(keys) {
+    SortKeys(m_keys);
+}
+
+AnimationCurve AnimationCurve::Linear(float timeStart, float valueStart, float timeEnd,
+                                      float valueEnd) {
+    if (timeStart == timeEnd) {
+        return AnimationCurve{Keyframe(timeStart, valueStart)};
+    }
+    const float slope = (valueEnd - valueStart) / (timeEnd - timeStart);
+    return AnimationCurve{Keyframe(timeStart, valueStart, 0.0f, slope),
+                          Keyframe(timeEnd, valueEnd, slope, 0.0f)};
+}
+
+AnimationCurve AnimationCurve::EaseInOut(float timeStart, float valueStart, float timeEnd,
+                                         float valueEnd) {
+    if (timeStart == timeEnd) {
+        return AnimationCurve{Keyframe(timeStart, valueStart)};
+    }
+    return AnimationCurve{Keyframe(timeStart, valueStart), Keyframe(timeEnd, valueEnd)};
+}
+
+float AnimationCurve::Evaluate(float time) const noexcept {
+    if (m_keys.empty()) {
+        return 0.0f;
+    }
+    if (time <= m_keys.front().time) {
+        return m_keys.front().value;
+    }
+    if (time >= m_keys.back().time) {
+        return m_keys.back().value;
+    }
+    // The first key after `time`; there is one before it, as time is inside the keys' span.
+    const auto right = std::upper_bound(m_keys.begin(), m_keys.end(), time,
+                                        [](float t, const Keyframe& key) { return t < key.time; });
+    const Keyframe& k1 = *right;
+    const Keyframe& k0 = *(right - 1);
+    if (std::isinf(k0.outTangent) || std::isinf(k1.inTangent)) {
+        return k0.value;
+    }
+    const float dt = k1.time - k0.time;
+    const float s = (time - k0.time) / dt;
+    const float s2 = s * s;
+    const float s3 = s2 * s;
+    const float h00 = 2.0f * s3 - 3.0f * s2 + 1.0f;
+    const float h10 = s3 - 2.0f * s2 + s;
+    const float h01 = -2.0f * s3 + 3.0f * s2;
+    const float h11 = s3 - s2;
+    return h00 * k0.value + h10 * k0.outTangent * dt + h01 * k1.value + h11 * k1.inTangent * dt;
+}
+
+int AnimationCurve::AddKey(const Keyframe& key) {
+    const auto at = std::lower_bound(m_keys.begin(), m_keys.end(), key.time,
+                                     [](const Keyframe& k, float t) { return k.time < t; });
+    if (at != m_keys.end() && at->time == key.time) {
+        return -1;
+    }
+    return static_cast<int>(m_keys.insert(at, key) - m_keys.begin());
+}
+
+void AnimationCurve::RemoveKey(int index) {
+    if (index < 0 || index >= Length()) {
+        throw ArgumentOutOfRangeException("index");
+    }
+    m_keys.erase(m_keys.begin() + index);
+}
+
+void AnimationCurve::Serialize(Archive& ar) {
+    ar.Field("keys", m_keys);
+    if (ar.IsReading()) {
+        SortKeys(m_keys);
+    }
+}
+
+} // namespace engine
