@@ -11,6 +11,7 @@
 #include "src/luaframe/NetReadBuffer.h"
 #include "src/luaframe/NetWriteBuffer.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -410,16 +411,19 @@ void FuzzWriter(Input& in) {
         }
         Check(writer.getPostion() == model.cursor, "cursor", step);
         Check(writer.IsOverFlow() == model.overflow, "overflow flag", step);
-        Check(DrainTraceCount() == model.traces, "trace count", op * 1000 + static_cast<long>(model.traces));
+        Check(DrainTraceCount() == model.traces, "trace count",
+              op * 1000 + static_cast<long>(model.traces));
         model.traces = 0;
     }
-    Check(*writer.getWriteBuffer() == model.storage, "storage");
+    Check(std::equal(writer.getWriteBuffer()->begin(), writer.getWriteBuffer()->end(),
+                     model.storage.begin(), model.storage.end()),
+          "storage");
     if (readable) {
         ReadBack(writer, accepted);
     }
 }
 
-template <typename T> T LittleEndianAt(const std::vector<std::uint8_t>& bytes, std::size_t pos) {
+template <typename T, typename Bytes> T LittleEndianAt(const Bytes& bytes, std::size_t pos) {
     std::uint64_t bits = 0;
     for (std::size_t i = 0; i < sizeof(T); ++i) {
         bits |= static_cast<std::uint64_t>(bytes[pos + i]) << (8 * i);
@@ -431,7 +435,7 @@ template <typename T> T LittleEndianAt(const std::vector<std::uint8_t>& bytes, s
 
 // Checks one fixed-width read against the storage: the value there or 0 with one trace.
 template <typename T, typename Read>
-void CheckFixedRead(NetReadBuffer& reader, const std::vector<std::uint8_t>& storage, Read read) {
+void CheckFixedRead(NetReadBuffer& reader, const ByteArray& storage, Read read) {
     const std::int64_t pos = reader.getPostion();
     const bool inside = pos >= 0 && pos + static_cast<std::int64_t>(sizeof(T)) <=
                                         static_cast<std::int64_t>(storage.size());
@@ -528,7 +532,7 @@ void FuzzReader(Input& in) {
         }
         case 13: {
             const std::int64_t end = reader.getMaxDataPostion();
-            std::optional<ByteArray> block;
+            std::optional<std::vector<std::uint8_t>> block;
             bool threw = false;
             try {
                 block = reader.GetFixLenBytes();

@@ -23,16 +23,17 @@ std::shared_ptr<ByteArray> Allocate(std::int32_t len) {
     if (len < 0) {
         throw engine::ArgumentOutOfRangeException("len", "Non-negative number required.");
     }
-    return std::make_shared<ByteArray>(static_cast<std::size_t>(len), std::uint8_t{0});
+    return std::make_shared<ByteArray>(static_cast<std::size_t>(len));
 }
 
 } // namespace
 
 MemoryBuffer::MemoryBuffer(std::shared_ptr<ByteArray> buffer)
-    : m_OrgBuffer(Checked(std::move(buffer))),
+    : m_OrgBuffer(Checked(std::move(buffer))), m_data(m_OrgBuffer->WireBytes()),
       m_nMaxBufferLen(static_cast<std::int32_t>(m_OrgBuffer->size())) {}
 
-MemoryBuffer::MemoryBuffer(std::int32_t len) : m_OrgBuffer(Allocate(len)), m_nMaxBufferLen(len) {}
+MemoryBuffer::MemoryBuffer(std::int32_t len)
+    : m_OrgBuffer(Allocate(len)), m_data(m_OrgBuffer->WireBytes()), m_nMaxBufferLen(len) {}
 
 void MemoryBuffer::Clear() {
     std::fill(m_OrgBuffer->begin(), m_OrgBuffer->end(), std::uint8_t{0});

@@ -3,13 +3,12 @@
 // on that array itself, so its owner can fill or read it directly.
 #pragma once
 
+#include "src/luaframe/ByteArray.h"
+
 #include <cstdint>
 #include <memory>
-#include <vector>
 
 namespace UnityGMClient::Network::Utility {
-
-using ByteArray = std::vector<std::uint8_t>;
 
 class MemoryBuffer {
 public:
@@ -30,21 +29,28 @@ public:
     std::int32_t getCapability() const noexcept;
     std::int32_t getMaxBufferLen() const noexcept { return m_nMaxBufferLen; }
 
-    // The storage. Its length must stay as it was at creation; the buffers bound every access by
-    // its actual length all the same.
+    // The storage (shared with whoever made it or asks for it).
     const std::shared_ptr<ByteArray> m_OrgBuffer;
 
 protected:
     const std::shared_ptr<ByteArray>& getOrgBuffer() const noexcept { return m_OrgBuffer; }
 
-    std::uint8_t* Data() const noexcept { return m_OrgBuffer->data(); }
-    std::size_t Size() const noexcept { return m_OrgBuffer->size(); }
+    char8_t* Data() const noexcept { return m_data; }
+    const std::uint8_t* Bytes(std::size_t at) const noexcept {
+        return reinterpret_cast<const std::uint8_t*>(m_data + at);
+    }
+    std::size_t Size() const noexcept { return static_cast<std::size_t>(m_nMaxBufferLen); }
 
     // Writer: the write cursor (bytes written). Reader: the data end (valid bytes from the start).
     std::int32_t m_nCurPos = 0;
 
+    // The storage's bytes in the codec's typed view, kept at hand for the per-value paths; valid
+    // as long as m_OrgBuffer, never pointed elsewhere (not const only so that the inline paths
+    // can store it back after an out-of-line call, see NetWriteBuffer::RefuseInline).
+    char8_t* m_data;
+
 private:
-    std::int32_t m_nMaxBufferLen; // capacity in bytes, fixed at creation
+    std::int32_t m_nMaxBufferLen; // capacity in bytes, fixed at creation: the storage's length
 };
 
 // Differences of cursors in 64 bits, brought back into 32 bits without wrapping.

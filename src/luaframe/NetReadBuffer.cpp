@@ -70,7 +70,7 @@ std::string NetReadBuffer::ReadUtf8(std::uint16_t count, Read which) {
         TraceOutOfBounds(which);
         return {};
     }
-    std::string text = luaframe::DecodeUtf8(Data() + m_nCurReadPos, count);
+    std::string text = luaframe::DecodeUtf8(Bytes(static_cast<std::size_t>(m_nCurReadPos)), count);
     m_nCurReadPos += count;
     return text;
 }
@@ -99,13 +99,13 @@ std::string NetReadBuffer::FixLenString(std::int32_t nLen) {
         TraceOutOfBounds(Read::FixLenString);
         return {};
     }
-    std::string text =
-        luaframe::DecodeUtf16Le(Data() + m_nCurReadPos, static_cast<std::size_t>(nLen));
+    std::string text = luaframe::DecodeUtf16Le(Bytes(static_cast<std::size_t>(m_nCurReadPos)),
+                                               static_cast<std::size_t>(nLen));
     m_nCurReadPos += nLen;
     return text;
 }
 
-std::optional<ByteArray> NetReadBuffer::GetFixLenBytes() {
+std::optional<std::vector<std::uint8_t>> NetReadBuffer::GetFixLenBytes() {
     if (static_cast<std::int64_t>(m_nCurPos) - m_nCurReadPos < 2) {
         return std::nullopt;
     }
@@ -117,8 +117,8 @@ std::optional<ByteArray> NetReadBuffer::GetFixLenBytes() {
         // A data end set past the storage promised bytes that are not there.
         throw engine::ArgumentException(kCopyOutOfBounds);
     }
-    const std::uint8_t* begin = Data() + m_nCurReadPos;
-    ByteArray block(begin, begin + count);
+    const std::uint8_t* begin = Bytes(static_cast<std::size_t>(m_nCurReadPos));
+    std::vector<std::uint8_t> block(begin, begin + count);
     m_nCurReadPos += count;
     return block;
 }

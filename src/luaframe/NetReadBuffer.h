@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace UnityGMClient::Network::Utility {
 
@@ -68,7 +69,7 @@ public:
     std::string FixLenString(std::int32_t nLen);
     // A 16-bit count, then that many bytes, all before the data end; otherwise nothing (with the
     // count consumed when it was read).
-    std::optional<ByteArray> GetFixLenBytes();
+    std::optional<std::vector<std::uint8_t>> GetFixLenBytes();
 
 private:
     // Which reader failed, for its trace text.
@@ -89,7 +90,13 @@ private:
     template <typename T> T GetValue(Read which) {
         if (m_nCurReadPos < 0 || static_cast<std::size_t>(m_nCurReadPos) + sizeof(T) > Size())
             [[unlikely]] {
+            // Stored back after the call so that the compiler knows the cursor on this path too
+            // and keeps it in a register across a caller's run of reads.
+            const std::int32_t cursor = m_nCurReadPos;
+            char8_t* const data = m_data;
             TraceOutOfBounds(which);
+            m_nCurReadPos = cursor;
+            m_data = data;
             return T{};
         }
         const T value = luaframe::LoadLittleEndian<T>(Data() + m_nCurReadPos);

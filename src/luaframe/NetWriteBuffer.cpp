@@ -43,9 +43,6 @@ void NetWriteBuffer::PutBytes(std::span<const std::uint8_t> nValue, std::int32_t
     if (static_cast<std::int64_t>(nValue.size()) - nPos < nLen) {
         throw engine::ArgumentException(kCopyOutOfBounds, "nValue");
     }
-    if (static_cast<std::int64_t>(Size()) - m_nCurPos < nLen) {
-        throw engine::ArgumentException(kCopyOutOfBounds);
-    }
     if (nLen > 0) {
         std::memcpy(Data() + m_nCurPos, nValue.data() + nPos, static_cast<std::size_t>(nLen));
     }
@@ -55,24 +52,10 @@ void NetWriteBuffer::PutBytes(std::span<const std::uint8_t> nValue, std::int32_t
 void NetWriteBuffer::PutBytes(std::span<const std::uint8_t> nValue) {
     if (nValue.size() > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max())) {
         // Longer than any capacity: refused like any block that does not fit.
-        m_bIsOverflow = true;
+        SetOverflow();
         return;
     }
     PutBytes(nValue, 0, static_cast<std::int32_t>(nValue.size()));
-}
-
-void NetWriteBuffer::PutString(std::string_view strValue) {
-    if (strValue.size() > kMaxStringBytes) {
-        // The count cannot say this length; writing it truncated would desynchronise the reader.
-        m_bIsOverflow = true;
-        return;
-    }
-    const auto count = static_cast<std::uint16_t>(strValue.size());
-    PutUShort(count);
-    if (count > 0) {
-        PutBytes(std::span(reinterpret_cast<const std::uint8_t*>(strValue.data()), count), 0,
-                 count);
-    }
 }
 
 void NetWriteBuffer::PutString(const char* strValue) {
@@ -84,16 +67,15 @@ void NetWriteBuffer::PutString(const char* strValue) {
 
 void NetWriteBuffer::Clear() {
     m_bIsOverflow = false;
+    m_nWriteLimit = getMaxBufferLen();
     MemoryBuffer::Clear();
 }
 
-void NetWriteBuffer::RejectCopy() {
-    if (m_nCurPos < 0) {
+std::int32_t NetWriteBuffer::Refuse(std::int32_t n) {
+    if (Admit(n)) {
         TraceNegative("position");
-        return;
     }
-    // Only a storage array shortened after creation gets here.
-    throw engine::ArgumentException(kCopyOutOfBounds);
+    return m_nWriteLimit;
 }
 
 void NetWriteBuffer::ThrowIndexOutOfRange() {

@@ -8,6 +8,7 @@
 #include "src/luaframe/MemoryBuffer.h"
 
 #include <cstdint>
+#include <cstring>
 #include <span>
 #include <string_view>
 
@@ -52,7 +53,7 @@ public:
         if (m_nCurPos < 0 || static_cast<std::size_t>(m_nCurPos) >= Size()) [[unlikely]] {
             ThrowIndexOutOfRange();
         }
-        Data()[m_nCurPos] = bValue;
+        Data()[m_nCurPos] = static_cast<char8_t>(bValue);
         ++m_nCurPos;
     }
     void PutBool(bool bValue) { PutByte(bValue ? 1 : 0); }
@@ -61,7 +62,18 @@ public:
     // stands); the empty text is the count 0 alone. The count and the bytes are two appends, so
     // the count may be accepted and the bytes refused. A text longer than kMaxStringBytes is
     // refused whole through the flag. An absent text throws engine::ArgumentNullException.
-    void PutString(std::string_view strValue);
+    void PutString(std::string_view strValue) {
+        if (strValue.size() > kMaxStringBytes) [[unlikely]] {
+            // The count cannot say this length; a cut count would desynchronise the reader.
+            SetOverflow();
+            return;
+        }
+        const auto count = static_cast<std::uint16_t>(strValue.size());
+        PutUShort(count);
+        if (count > 0) {
+            Append(reinterpret_cast<const std::uint8_t*>(strValue.data()), count);
+        }
+    }
     void PutString(const char* strValue);
 
     // Clears the flag, zeroes the storage, cursor 0.
@@ -72,30 +84,63 @@ private:
     // The room and flag test of PutBytes; false (and the flag set) when n bytes are refused.
     bool Admit(std::int64_t n) noexcept {
         if (m_bIsOverflow || static_cast<std::int64_t>(getMaxBufferLen()) - m_nCurPos < n) {
-            m_bIsOverflow = true;
+            SetOverflow();
             return false;
         }
         return true;
     }
+    void SetOverflow() noexcept {
+        m_bIsOverflow = true;
+        m_nWriteLimit = 0;
+    }
+
+    // One comparison for the common case of an append of n >= 1 bytes: flag clear, cursor not
+    // negative (a negative one turns into a huge unsigned value) and room enough. Everything
+    // else goes to Refuse, which applies the full rules.
+    bool Fits(std::uint32_t n) const noexcept {
+        return static_cast<std::uint64_t>(static_cast<std::uint32_t>(m_nCurPos)) + n <=
+               static_cast<std::uint32_t>(m_nWriteLimit);
+    }
+    // An append of n bytes that failed Fits: refused through the flag, or traced when only the
+    // cursor is negative. Returns the write limit afterwards (the cursor never changes).
+    std::int32_t Refuse(std::int32_t n);
+    // Refuse from the inline paths. Storing back what Refuse leaves (it moves neither the cursor
+    // nor the storage) tells the compiler the state after the call, so it keeps that state in
+    // registers across a caller's run of puts instead of reloading it after every value.
+    void RefuseInline(std::int32_t n) {
+        const std::int32_t cursor = m_nCurPos;
+        char8_t* const data = m_data;
+        const std::int32_t limit = Refuse(n);
+        m_nCurPos = cursor;
+        m_data = data;
+        m_nWriteLimit = limit;
+    }
+
+    // PutBytes of a source known to hold `count` (>= 1) bytes.
+    void Append(const std::uint8_t* source, std::int32_t count) {
+        if (!Fits(static_cast<std::uint32_t>(count))) [[unlikely]] {
+            RefuseInline(count);
+            return;
+        }
+        luaframe::CopyToWire(Data() + m_nCurPos, source, static_cast<std::size_t>(count));
+        m_nCurPos += count;
+    }
 
     template <typename T> void PutValue(T value) {
         constexpr std::int32_t n = sizeof(T);
-        if (!Admit(n)) {
-            return;
-        }
-        if (m_nCurPos < 0 || static_cast<std::size_t>(m_nCurPos) + n > Size()) [[unlikely]] {
-            RejectCopy();
+        if (!Fits(n)) [[unlikely]] {
+            RefuseInline(n);
             return;
         }
         luaframe::StoreLittleEndian(Data() + m_nCurPos, value);
         m_nCurPos += n;
     }
 
-    // An admitted fixed-width copy that the storage cannot take at the cursor.
-    void RejectCopy();
     [[noreturn]] static void ThrowIndexOutOfRange();
 
     bool m_bIsOverflow = false; // set by the first refused write, cleared only by Clear
+    // The capacity while the flag is clear, 0 once it is set (kept for Fits).
+    std::int32_t m_nWriteLimit = getMaxBufferLen();
 };
 
 } // namespace UnityGMClient::Network::Utility

@@ -1,5 +1,7 @@
 #include "src/luaframe/WireText.h"
 
+#include <cstring>
+
 namespace luaframe {
 namespace {
 
@@ -27,12 +29,33 @@ bool InRange(std::uint8_t b, std::uint8_t lo, std::uint8_t hi) {
     return b >= lo && b <= hi;
 }
 
+// Length of the leading run of ASCII bytes, eight at a time.
+std::size_t AsciiPrefix(const std::uint8_t* bytes, std::size_t count) {
+    std::size_t i = 0;
+    for (; i + 8 <= count; i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, bytes + i, sizeof word);
+        if ((word & 0x8080808080808080ull) != 0) {
+            break;
+        }
+    }
+    while (i < count && bytes[i] < 0x80) {
+        ++i;
+    }
+    return i;
+}
+
 } // namespace
 
 std::string DecodeUtf8(const std::uint8_t* bytes, std::size_t count) {
+    // Message strings are mostly ASCII: those are copied as they are in one go.
+    std::size_t i = AsciiPrefix(bytes, count);
+    if (i == count) {
+        return std::string(reinterpret_cast<const char*>(bytes), count);
+    }
     std::string out;
-    out.reserve(count);
-    std::size_t i = 0;
+    out.reserve(count + 8);
+    out.append(reinterpret_cast<const char*>(bytes), i);
     while (i < count) {
         const std::uint8_t lead = bytes[i];
         if (lead < 0x80) {

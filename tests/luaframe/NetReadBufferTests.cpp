@@ -3,12 +3,14 @@
 #include "src/luaframe/NetWriteBuffer.h"
 #include "tests/luaframe/TraceCapture.h"
 
+#include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
 using namespace UnityGMClient::Network::Utility;
+using luaframe::test::Contents;
 using luaframe::test::DrainTraces;
 using Bytes = std::vector<std::uint8_t>;
 
@@ -52,7 +54,8 @@ TEST_F(NetReadBufferTests, ReadsBackEveryValueTheWriterWrote) {
     ASSERT_FALSE(w.IsOverFlow());
 
     auto r = std::make_unique<NetReadBuffer>(64);
-    *r->getRealBuffer() = *w.getWriteBuffer();
+    const ByteArray& written = *w.getWriteBuffer();
+    std::copy(written.begin(), written.end(), r->getRealBuffer()->begin());
     r->setMaxDataPostion(w.getPostion());
     EXPECT_EQ(r->GetByte(), 0xFE);
     EXPECT_TRUE(r->GetBool());
@@ -295,21 +298,21 @@ TEST_F(NetReadBufferTests, SettleMovesUnreadBytesToTheFront) {
 
     auto partly = Reader(twelve, 10, 3);
     partly->Settle();
-    EXPECT_EQ(*partly->getRealBuffer(), (Bytes{3, 4, 5, 6, 7, 8, 9, 7, 8, 9, 10, 11}));
+    EXPECT_EQ(Contents(*partly->getRealBuffer()), (Bytes{3, 4, 5, 6, 7, 8, 9, 7, 8, 9, 10, 11}));
     EXPECT_EQ(partly->getMaxDataPostion(), 7);
     EXPECT_EQ(partly->getPostion(), 0);
     EXPECT_EQ(partly->GetByte(), 3);
 
     auto allRead = Reader(twelve, 10, 10);
     allRead->Settle();
-    EXPECT_EQ(*allRead->getRealBuffer(), Bytes(12, 0));
+    EXPECT_EQ(Contents(*allRead->getRealBuffer()), Bytes(12, 0));
     EXPECT_EQ(allRead->getMaxDataPostion(), 0);
     EXPECT_EQ(allRead->getPostion(), 0);
 
     auto noData = Reader(twelve, 0);
     noData->GetInt(); // the cursor may move past an empty data end
     noData->Settle();
-    EXPECT_EQ(*noData->getRealBuffer(), twelve);
+    EXPECT_EQ(Contents(*noData->getRealBuffer()), twelve);
     EXPECT_EQ(noData->getPostion(), 4);
     EXPECT_EQ(noData->getMaxDataPostion(), 0);
 }
@@ -317,7 +320,7 @@ TEST_F(NetReadBufferTests, SettleMovesUnreadBytesToTheFront) {
 TEST_F(NetReadBufferTests, ClearZeroesStorageAndBothCursors) {
     auto r = Reader({1, 2, 3, 4}, 4, 2);
     r->Clear();
-    EXPECT_EQ(*r->getRealBuffer(), Bytes(4, 0));
+    EXPECT_EQ(Contents(*r->getRealBuffer()), Bytes(4, 0));
     EXPECT_EQ(r->getPostion(), 0);
     EXPECT_EQ(r->getMaxDataPostion(), 0);
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 using namespace UnityGMClient::Network::Utility;
+using luaframe::test::Contents;
 using luaframe::test::DrainTraces;
 using Bytes = std::vector<std::uint8_t>;
 
@@ -192,7 +193,7 @@ TEST_F(NetWriteBufferTests, OperationsWriteExactBytesAndCursors) {
     for (const WriteCase& c : cases) {
         NetWriteBuffer w(c.capacity);
         c.ops(w);
-        EXPECT_EQ(*w.getWriteBuffer(), c.storage) << c.name;
+        EXPECT_EQ(Contents(*w.getWriteBuffer()), c.storage) << c.name;
         EXPECT_EQ(w.getPostion(), c.cursor) << c.name;
         EXPECT_EQ(w.IsOverFlow(), c.overflow) << c.name;
         EXPECT_EQ(DrainTraces(), c.traces) << c.name;
@@ -208,10 +209,10 @@ TEST_F(NetWriteBufferTests, ClearEmptiesTheBufferAndTheFlag) {
     w.Clear();
     EXPECT_FALSE(w.IsOverFlow());
     EXPECT_EQ(w.getPostion(), 0);
-    EXPECT_EQ(*w.getWriteBuffer(), Bytes(8, 0));
+    EXPECT_EQ(Contents(*w.getWriteBuffer()), Bytes(8, 0));
     w.PutInt(7);
     EXPECT_EQ(w.getCapability(), 4);
-    EXPECT_EQ(*w.getWriteBuffer(), (Bytes{7, 0, 0, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(Contents(*w.getWriteBuffer()), (Bytes{7, 0, 0, 0, 0, 0, 0, 0}));
     EXPECT_EQ(w.getMaxBufferLen(), 8);
 }
 
@@ -224,7 +225,7 @@ TEST_F(NetWriteBufferTests, PutByteOutsideTheStorageRaisesAndWritesNothing) {
     w.setPostion(-1);
     EXPECT_THROW(w.PutByte(1), engine::IndexOutOfRangeException);
     EXPECT_EQ(w.getPostion(), -1);
-    EXPECT_EQ(*w.getWriteBuffer(), (Bytes{4, 3}));
+    EXPECT_EQ(Contents(*w.getWriteBuffer()), (Bytes{4, 3}));
     EXPECT_FALSE(w.IsOverFlow());
 }
 
@@ -246,14 +247,14 @@ TEST_F(NetWriteBufferTests, StringLongerThanItsCountIsRefusedWhole) {
     w.PutString(std::string(65536, 'x'));
     EXPECT_TRUE(w.IsOverFlow());
     EXPECT_EQ(w.getPostion(), 0);
-    EXPECT_EQ(*w.getWriteBuffer(), Bytes(70000, 0));
+    EXPECT_EQ(Contents(*w.getWriteBuffer()), Bytes(70000, 0));
 
     w.Clear();
     const std::string longest(65535, 'y');
     w.PutString(longest);
     EXPECT_FALSE(w.IsOverFlow());
     ASSERT_EQ(w.getPostion(), 65537);
-    const Bytes& out = *w.getWriteBuffer();
+    const Bytes out = Contents(*w.getWriteBuffer());
     EXPECT_EQ(out[0], 0xFF);
     EXPECT_EQ(out[1], 0xFF);
     EXPECT_EQ(std::string(out.begin() + 2, out.begin() + 65537), longest);

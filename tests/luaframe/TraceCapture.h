@@ -1,7 +1,9 @@
-// Drains the shared trace queue for the codec tests: what the buffers recorded, in order.
+// Helpers of the codec tests: the shared trace queue drained (what the buffers recorded, in
+// order) and a buffer's storage as a plain vector for comparisons.
 #pragma once
 
 #include "src/foundation/CTrace.h"
+#include "src/luaframe/ByteArray.h"
 
 #include <string>
 #include <vector>
@@ -17,6 +19,10 @@ inline std::vector<std::string> DrainTraces() {
         out.push_back(level == ETracerLevel::ERROR ? context : "(not an error) " + context);
     });
     return out;
+}
+
+inline std::vector<std::uint8_t> Contents(const UnityGMClient::Network::Utility::ByteArray& a) {
+    return {a.begin(), a.end()};
 }
 
 } // namespace luaframe::test
