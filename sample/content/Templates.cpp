@@ -26,12 +26,17 @@ json Position(float x, float y) {
     return {{"x", x}, {"y", y}, {"z", 0}};
 }
 
-TreeObject Label(TreeIds& ids, std::string name, std::string text, int depth) {
+// An object with a label; `labelId`, when given, receives the label component's id.
+TreeObject Label(TreeIds& ids, std::string name, std::string text, int depth,
+                 int* labelId = nullptr) {
     TreeObject label(ids, std::move(name), kUiLayer);
     json fields = Size(600, 40);
     fields["text"] = std::move(text);
     fields["depth"] = depth;
-    label.AddComponent(ids, "UILabel", std::move(fields));
+    const int id = label.AddComponent(ids, "UILabel", std::move(fields));
+    if (labelId != nullptr) {
+        *labelId = id;
+    }
     return label;
 }
 
@@ -88,11 +93,11 @@ json MessageBoxTemplate() {
     TreeIds ids;
     TreeObject root(ids, "UI_SystemMessageBox", kUiLayer);
     root.AddChild(Sprite(ids, "Frame", 640, 360, 200));
-    TreeObject title = Label(ids, "Title", "", 201);
+    int titleLabel = 0;
+    int contentLabel = 0;
+    TreeObject title = Label(ids, "Title", "", 201, &titleLabel);
     title.SetTransform("localPosition", Position(0, 140));
-    const int titleLabel = title.Id();
-    TreeObject content = Label(ids, "Content", "", 201);
-    const int contentLabel = content.Id();
+    TreeObject content = Label(ids, "Content", "", 201, &contentLabel);
     TreeObject confirm = Sprite(ids, "BtnConfirm", 200, 64, 201);
     confirm.SetTransform("localPosition", Position(-120, -120));
     confirm.AddChild(Label(ids, "Label", "确定", 202));

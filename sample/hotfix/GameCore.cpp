@@ -1,0 +1,34 @@
+#include "sample/hotfix/GameCore.h"
+
+#include "platform/engine/Application.h"
+#include "platform/engine/Log.h"
+#include "src/launcher/LoadDllUI.h"
+
+#include <algorithm>
+
+namespace {
+
+// The launcher's code download filled the first tenth of the bar; the game logic the rest.
+constexpr float kStart = 0.1f;
+
+} // namespace
+
+void GameCore::Start() {
+    engine::Log::Info("GameCore: game logic running, taking over the loading screen");
+}
+
+void GameCore::Update() {
+    const int frames = std::max(1, m_handOverFrames);
+    ++m_frames;
+    const float done = std::min(1.0f, static_cast<float>(m_frames) / static_cast<float>(frames));
+    LoadDllUI::Reset("", "正在进入游戏", kStart + (1.0f - kStart) * done);
+    if (m_frames < frames) {
+        return;
+    }
+    LoadDllUI::Hide();
+    engine::Log::Info("GameCore: start-up finished, loading screen hidden");
+    SetEnabled(false);
+    if (m_quitWhenDone) {
+        engine::Application::Quit(0);
+    }
+}
