@@ -7,8 +7,10 @@
 #include "platform/io/PackageUrl.h"
 #include "src/foundation/PackageConfig.h"
 
+#include <algorithm>
 #include <chrono>
 #include <httplib.h>
+#include <memory>
 #include <string_view>
 
 namespace player {
@@ -29,7 +31,8 @@ std::string_view ContentType(std::string_view path) {
 
 } // namespace
 
-ContentServer::ContentServer(std::string root) : m_root(std::move(root)) {
+ContentServer::ContentServer(std::string root, std::size_t bytesPerSecond)
+    : m_root(std::move(root)), m_bytesPerSecond(bytesPerSecond) {
     if (!io::Directory::Exists(m_root)) {
         throw engine::IOException("Content folder not found: " + m_root);
     }
@@ -62,9 +65,24 @@ void ContentServer::Start() {
             return;
         }
         try {
-            const io::Bytes bytes = io::File::ReadAllBytes(file);
-            response.set_content(reinterpret_cast<const char*>(bytes.data()), bytes.size(),
-                                 std::string(ContentType(*name)).c_str());
+            auto bytes = std::make_shared<io::Bytes>(io::File::ReadAllBytes(file));
+            if (m_bytesPerSecond == 0) {
+                response.set_content(reinterpret_cast<const char*>(bytes->data()), bytes->size(),
+                                     std::string(ContentType(*name)).c_str());
+                return;
+            }
+            const std::size_t rate = m_bytesPerSecond;
+            response.set_content_provider(
+                bytes->size(), std::string(ContentType(*name)).c_str(),
+                [bytes, rate](std::size_t offset, std::size_t, httplib::DataSink& sink) {
+                    // A tenth of a second's worth per write, so that the pace stays even.
+                    const std::size_t chunk =
+                        std::min(bytes->size() - offset, std::max<std::size_t>(1, rate / 10));
+                    std::this_thread::sleep_for(std::chrono::microseconds(
+                        static_cast<long long>(chunk) * 1'000'000 / static_cast<long long>(rate)));
+                    return sink.is_writable() &&
+                           sink.write(reinterpret_cast<const char*>(bytes->data()) + offset, chunk);
+                });
         } catch (const engine::IOException& e) {
             response.status = 500;
             response.set_content(e.what(), "text/plain");

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -19,8 +20,10 @@ namespace player {
 
 class ContentServer {
 public:
-    // Throws engine::IOException when `root` is not a folder.
-    explicit ContentServer(std::string root);
+    // Throws engine::IOException when `root` is not a folder. `bytesPerSecond` paces every
+    // answer's body to that rate (0, the default: as fast as the connection goes), so that a
+    // download on loopback takes long enough to be watched.
+    explicit ContentServer(std::string root, std::size_t bytesPerSecond = 0);
     // Stops the server (see Stop).
     ~ContentServer();
     ContentServer(const ContentServer&) = delete;
@@ -40,6 +43,7 @@ public:
 
 private:
     std::string m_root;
+    std::size_t m_bytesPerSecond;
     std::unique_ptr<httplib::Server> m_server;
     std::thread m_thread;
     int m_port = 0;

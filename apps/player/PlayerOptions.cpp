@@ -117,6 +117,12 @@ PlayerOptions ParsePlayerOptions(const std::vector<std::string>& arguments) {
             options.language = ParseLanguage(value());
         } else if (name == "--serve") {
             options.serveFolder = value();
+        } else if (name == "--serve-rate") {
+            const long long rate = ParseNumber<long long>(name, value());
+            if (rate < 1) {
+                throw OptionError("--serve-rate must be 1 or more bytes per second");
+            }
+            options.serveRate = static_cast<std::size_t>(rate);
         } else if (name == "--status-lines") {
             flag();
             options.statusLines = true;
@@ -152,6 +158,7 @@ const char* PlayerUsage() noexcept {
            "  --language NAME     system language (English, ChineseSimplified, zh_CN, ...)\n"
            "  --serve DIR         serve DIR over HTTP on 127.0.0.1 (a free port) and point every\n"
            "                      channel row's info and resource servers at it\n"
+           "  --serve-rate BYTES  pace what --serve sends to BYTES per second per answer\n"
            "  --status-lines      print the screen's status as plain lines when stderr is not a\n"
            "                      terminal (on a terminal it is always drawn in place)\n"
            "The exit code is the one given to the quit request (0 at the frame limit).\n";

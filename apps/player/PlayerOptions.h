@@ -5,6 +5,7 @@
 
 #include "platform/engine/SystemLanguage.h"
 
+#include <cstddef>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -23,8 +24,9 @@ struct PlayerOptions {
     std::optional<std::string> version;    // --version TEXT
     std::optional<engine::SystemLanguage> language; // --language NAME
     std::optional<std::string> serveFolder;         // --serve DIR: content served on 127.0.0.1
-    bool statusLines = false; // --status-lines: print the UI status as plain lines off a terminal
-    bool help = false;        // --help
+    std::size_t serveRate = 0; // --serve-rate BYTES: bytes per second per answer; 0: unpaced
+    bool statusLines = false;  // --status-lines: print the UI status as plain lines off a terminal
+    bool help = false;         // --help
 
     // The rate to pace frames at, if any (the defaults above applied).
     std::optional<double> PacingFps() const;

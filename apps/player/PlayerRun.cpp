@@ -69,7 +69,8 @@ PlayerSession::PlayerSession(const PlayerOptions& options) {
     RegisterPlayerTypes();
 
     if (options.serveFolder) {
-        m_server = std::make_unique<ContentServer>(Absolute(*options.serveFolder));
+        m_server =
+            std::make_unique<ContentServer>(Absolute(*options.serveFolder), options.serveRate);
         m_server->Start();
     }
     m_player = std::make_unique<engine::Player>();

@@ -2,6 +2,9 @@
 
 #include "platform/engine/Application.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/Object.h"
+#include "platform/engine/assets/Texture2D.h"
+#include "platform/ui/UITexture.h"
 #include "src/launcher/LoadDllUI.h"
 
 #include <algorithm>
@@ -15,6 +18,16 @@ constexpr float kStart = 0.1f;
 
 void GameCore::Start() {
     engine::Log::Info("GameCore: game logic running, taking over the loading screen");
+    // What the screen shows behind the bar, for whoever watches the log.
+    // (The loading screen's background is the only texture widget of this sample.)
+    const auto widget = engine::Object::FindObjectOfType<ui::UITexture>();
+    if (widget && widget->GetMainTexture()) {
+        const auto& texture = *widget->GetMainTexture();
+        engine::Log::Info("GameCore: the loading screen shows " + texture.GetName() + " (" +
+                          std::to_string(texture.Width()) + " x " +
+                          std::to_string(texture.Height()) + ")");
+    }
+    LoadDllUI::ShowProgressRoot(true);
 }
 
 void GameCore::Update() {

@@ -50,16 +50,39 @@ TEST(PlayerProcess, NewCodeVersionIsDownloadedAgain) {
     EXPECT_EQ(content.Server().Hits(e2e::kCodeBundlePath), 2);
 }
 
-// The player's own server: --serve points the package table at it, nothing else is needed.
-TEST(PlayerProcess, ServesItsOwnContent) {
+// The demo's way: the player serves the content itself (--serve points the package table at
+// it), paced so that the download takes a while, and prints the screen's status as it changes.
+TEST(PlayerProcess, ServesItsOwnContentAndShowsTheLoadingScreen) {
     e2e::ServedContent content;
-    auto args = PlayerArgs(content);
-    args.insert(args.end(), {"--serve", content.Layout().serverDir});
+    // Real frame time, as in the demo: a paced download takes real seconds.
+    const auto& layout = content.Layout();
+    const std::vector<std::string> args = {FLOORGLOW_PLAYER_EXE,
+                                           "--scene",
+                                           layout.scenePath,
+                                           "--resources",
+                                           layout.resourcesDir,
+                                           "--package",
+                                           layout.packagePath,
+                                           "--data",
+                                           content.DataFolder(),
+                                           "--serve",
+                                           layout.serverDir,
+                                           "--serve-rate",
+                                           "400000",
+                                           "--status-lines",
+                                           "--until-quit"};
     const auto run = e2e::RunChild(args);
     EXPECT_EQ(run.exitCode, 0) << run.output;
     EXPECT_NE(run.output.find("(6 channel rows)"), std::string::npos) << run.output;
-    EXPECT_NE(run.output.find("GameCore: start-up finished"), std::string::npos) << run.output;
     EXPECT_EQ(content.Server().Hits(e2e::kInfoPath), 0);
+    // The code download fills the first tenth of the bar, then the game logic the rest.
+    const auto download = run.output.find("loading... 10.00 %  |  正在检查资源是否是最新");
+    const auto handOver = run.output.find("|  正在进入游戏");
+    EXPECT_NE(download, std::string::npos) << run.output;
+    EXPECT_NE(handOver, std::string::npos) << run.output;
+    EXPECT_LT(download, handOver);
+    EXPECT_NE(run.output.find("GameCore: the loading screen shows BG_Loading_"), std::string::npos);
+    EXPECT_NE(run.output.find("GameCore: start-up finished"), std::string::npos) << run.output;
 }
 
 } // namespace

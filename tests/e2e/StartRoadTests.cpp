@@ -4,7 +4,6 @@
 #include "platform/engine/Application.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Time.h"
-#include "platform/engine/Time.h"
 #include "platform/engine/assets/TextAsset.h"
 #include "platform/engine/assets/Texture2D.h"
 #include "platform/io/File.h"

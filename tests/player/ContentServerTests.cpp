@@ -6,6 +6,7 @@
 #include "src/foundation/PackageConfig.h"
 #include "tests/io/TestFiles.h"
 
+#include <chrono>
 #include <gtest/gtest.h>
 #include <httplib.h>
 
@@ -53,6 +54,29 @@ TEST(ContentServer, ServesFilesBelowItsFolderOnly) {
 
     server.Stop();
     EXPECT_FALSE(client.Get("/info.json"));
+}
+
+// A paced server sends the same bytes, no faster than its rate (a lower bound only: a loaded
+// machine may be slower).
+TEST(ContentServer, PacedAnswersKeepTheirRate) {
+    testfiles::TempFolder folder;
+    std::string body(30000, 'x');
+    for (std::size_t i = 0; i < body.size(); ++i) {
+        body[i] = static_cast<char>('a' + i % 26);
+    }
+    io::File::WriteAllText(folder / "bundle", body);
+    player::ContentServer server(folder.Path(), 50000);
+    server.Start();
+
+    httplib::Client client("127.0.0.1", server.Port());
+    const auto begin = std::chrono::steady_clock::now();
+    const auto result = client.Get("/bundle");
+    const auto took = std::chrono::steady_clock::now() - begin;
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->status, 200);
+    EXPECT_EQ(result->body, body);
+    EXPECT_EQ(result->get_header_value("Content-Length"), "30000");
+    EXPECT_GE(took, std::chrono::milliseconds(550));
 }
 
 TEST(ContentServer, MissingFolderIsRefused) {
