@@ -50,6 +50,9 @@ void ContentServer::Start() {
         throw engine::InvalidOperationException("The content server is running already.");
     }
     m_server = std::make_unique<httplib::Server>();
+    // One answer per connection: an idle kept-alive connection would hold Stop (and the player's
+    // exit) for the keep-alive time-out.
+    m_server->set_keep_alive_max_count(1);
     m_server->Get(".*", [this](const httplib::Request& request, httplib::Response& response) {
         ++m_requests;
         // httplib has decoded the path; the name must stay below the root once normalised.

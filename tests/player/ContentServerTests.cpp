@@ -79,6 +79,21 @@ TEST(ContentServer, PacedAnswersKeepTheirRate) {
     EXPECT_GE(took, std::chrono::milliseconds(550));
 }
 
+// A client that would keep its connection open does not hold the server (and the player's exit)
+// for the keep-alive time-out of 5 s.
+TEST(ContentServer, StopDoesNotWaitForIdleConnections) {
+    testfiles::TempFolder folder;
+    io::File::WriteAllText(folder / "a", "x");
+    player::ContentServer server(folder.Path());
+    server.Start();
+    httplib::Client client("127.0.0.1", server.Port());
+    client.set_keep_alive(true);
+    ASSERT_TRUE(client.Get("/a"));
+    const auto begin = std::chrono::steady_clock::now();
+    server.Stop();
+    EXPECT_LT(std::chrono::steady_clock::now() - begin, std::chrono::seconds(3));
+}
+
 TEST(ContentServer, MissingFolderIsRefused) {
     testfiles::TempFolder folder;
     EXPECT_THROW(player::ContentServer(folder / "nothing"), engine::IOException);
