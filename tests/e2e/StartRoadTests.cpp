@@ -54,7 +54,7 @@ bool ShownInHierarchy(const std::string& path) {
 
 const std::string kRetryText = "网络出现问题，资源服务器无法连接，请确认网络后重试。是否重新连接？";
 
-TEST(StartRoad, WebStartHandsOverToTheGameLogic) {
+TEST(StartRoad, WebStartHandsOverAndASecondHideChangesNothing) {
     e2e::ServedContent content;
     e2e::LogLines log;
     e2e::Road road(e2e::StartOptions(content.Layout(), content.DataFolder()));
