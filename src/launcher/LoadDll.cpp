@@ -8,6 +8,7 @@
 #include "platform/engine/assets/TextAsset.h"
 #include "platform/engine/serial/Instantiate.h"
 #include "platform/io/File.h"
+#include "platform/net/AssetRequests.h"
 #include "platform/net/BundleCache.h"
 #include "platform/net/HttpRequest.h"
 #include "platform/net/RequestWait.h"
@@ -18,7 +19,6 @@
 #include "src/foundation/GameConfig.h"
 #include "src/foundation/LanguageSetting.h"
 #include "src/foundation/PackageConfig.h"
-#include "src/launcher/BundleDownload.h"
 #include "src/launcher/CultureText.h"
 #include "src/launcher/LoadDllUI.h"
 #include "src/launcher/UI_SystemMessageBoxWnd.h"
@@ -201,27 +201,27 @@ void LoadDll::LoadLocalDll() {
 }
 
 engine::Task LoadDll::DownloadWebDll() {
-    BundleDownload download = resLoadType == ResLoadType::Web
-                                  ? BundleDownload::Cached(dLLUrl, dllVersionIndex)
-                                  : BundleDownload::Plain(dLLUrl);
+    net::HttpRequest request = resLoadType == ResLoadType::Web
+                                   ? net::GetAssetBundle(dLLUrl, dllVersionIndex)
+                                   : net::GetAssetBundle(dLLUrl);
     float stallTime = 0.0f;
     float lastProgress = 0.0f;
-    download.SetTimeout(kCodeDownloadTimeOut);
-    download.Send();
-    if (download.IsDone() && !download.Succeeded()) {
-        engine::Log::Error("PostRequest111 ERROR(" + dLLUrl + "): " + download.Error());
+    request.SetTimeout(kCodeDownloadTimeOut);
+    request.Send();
+    if (request.Result() != net::RequestResult::InProgress &&
+        request.Result() != net::RequestResult::Success) {
+        engine::Log::Error("PostRequest111 ERROR(" + dLLUrl + "): " + request.Error());
     }
 
-    float p = download.DownloadProgress();
-    while (!download.IsDone()) {
-        p = download.DownloadProgress();
+    while (!request.IsDone()) {
+        const float p = request.DownloadProgress();
         if (p != lastProgress) {
             lastProgress = p;
             stallTime = 0.0f;
         } else {
             stallTime += engine::Time::DeltaTime();
             if (stallTime > kCodeDownloadStallLimit) {
-                download.Abort();
+                request.Abort();
             }
         }
         if (!showDllProgress && p > 0.0f && p < 1.0f) {
@@ -232,11 +232,11 @@ engine::Task LoadDll::DownloadWebDll() {
         co_await engine::NextFrame();
     }
     if (showDllProgress) {
-        ExchangeProgress(download.DownloadProgress());
+        ExchangeProgress(request.DownloadProgress());
     }
 
-    if (download.Succeeded()) {
-        dllAB = download.Bundle();
+    if (request.Result() == net::RequestResult::Success) {
+        dllAB = net::BundleOf(request);
         startFromDllAB(dllAB, true);
         co_return;
     }

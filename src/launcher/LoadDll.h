@@ -20,8 +20,6 @@
 #include <string>
 #include <string_view>
 
-class BundleDownload;
-
 class LoadDll : public engine::Behaviour {
 public:
     // Seconds; time-out of the update-information request.
@@ -41,11 +39,7 @@ public:
     // its object, ending its tasks.
     void Dispose();
 
-    // Read-outs of the state the update information set (tests, game logic diagnostics).
-    ResLoadType GetResLoadType() const noexcept { return resLoadType; }
-    const std::array<std::uint32_t, 3>& BgVersions() const noexcept { return bgVersionIndex; }
-    std::uint32_t DllVersion() const noexcept { return dllVersionIndex; }
-    const std::string& DllUrl() const noexcept { return dLLUrl; }
+    // The loaded code bundle; missing before it loads and after Dispose.
     static engine::ObjectPtr<engine::AssetBundle> CodeBundle() noexcept { return dllAB; }
 
 protected:

@@ -9,6 +9,8 @@
 #include "platform/engine/assets/Texture2D.h"
 #include "platform/engine/serial/Instantiate.h"
 #include "platform/io/File.h"
+#include "platform/net/AssetRequests.h"
+#include "platform/net/RequestWait.h"
 #include "platform/ui/UIEventListener.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UIProgressBar.h"
@@ -16,7 +18,6 @@
 #include "src/assets/BundleLoader.h"
 #include "src/foundation/GameConfig.h"
 #include "src/foundation/PackageConfig.h"
-#include "src/launcher/BundleDownload.h"
 #include "src/launcher/CultureText.h"
 #include "src/launcher/LoadDll.h"
 
@@ -83,8 +84,8 @@ void LoadDllUI::Show(ObjectPtr<LoadDll> _loadDll, ObjectPtr<engine::Transform> p
             }
         }
         if (loadDll) {
-            loadDll->StartTask(GetWWWW(url, [textureName, r](const BundleDownload& read) {
-                ShowBackground(read, textureName, r);
+            loadDll->StartTask(GetWWWW(url, [textureName, r](const net::HttpRequest& request) {
+                ShowBackground(request, textureName, r);
             }));
         }
 
@@ -114,24 +115,22 @@ void LoadDllUI::Show(ObjectPtr<LoadDll> _loadDll, ObjectPtr<engine::Transform> p
 }
 
 engine::Task LoadDllUI::GetWWWW(std::string url,
-                                std::function<void(const BundleDownload&)> result) {
-    BundleDownload read = BundleDownload::Plain(url);
-    read.Send();
-    // A named wait: GCC 12 destroys temporaries of a co_await expression twice.
-    const engine::Wait done = engine::WaitUntil([read] { return read.IsDone(); });
-    co_await done;
-    result(read);
-    if (read.ConnectionFailed()) {
-        engine::Log::Error(fmt::format("Get error: {0}, url: {1}", read.Error(), url));
+                                std::function<void(const net::HttpRequest&)> result) {
+    net::HttpRequest request = net::GetAssetBundle(url);
+    request.Send();
+    co_await request;
+    result(request);
+    if (request.Result() == net::RequestResult::ConnectionError) {
+        engine::Log::Error(fmt::format("Get error: {0}, url: {1}", request.Error(), url));
     }
 }
 
-void LoadDllUI::ShowBackground(const BundleDownload& read, const std::string& textureName,
+void LoadDllUI::ShowBackground(const net::HttpRequest& request, const std::string& textureName,
                                float screenAspect) {
     ObjectPtr<engine::AssetBundle> bundle;
     std::string name = textureName;
-    if (read.Succeeded()) {
-        bundle = read.Bundle();
+    if (request.Result() == net::RequestResult::Success) {
+        bundle = net::BundleOf(request);
     } else {
         name = "BG_Loading_1";
         bundle = engine::AssetBundle::LoadFromFile(engine::Application::StreamingAssetsPath() +

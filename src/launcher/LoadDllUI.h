@@ -14,7 +14,9 @@
 
 class LoadDll;
 
-class BundleDownload;
+namespace net {
+class HttpRequest;
+}
 namespace ui {
 class UILabel;
 class UISlider;
@@ -57,10 +59,11 @@ public:
 
 private:
     // Reads a background bundle and hands the finished request to `result`.
-    static engine::Task GetWWWW(std::string url, std::function<void(const BundleDownload&)> result);
+    static engine::Task GetWWWW(std::string url,
+                                std::function<void(const net::HttpRequest&)> result);
     // The display callback of a background read: shows its texture (or the package's first
     // background when the read failed) with the screen's aspect rule.
-    static void ShowBackground(const BundleDownload& read, const std::string& textureName,
+    static void ShowBackground(const net::HttpRequest& request, const std::string& textureName,
                                float screenAspect);
     static void ResetTexts(const std::string& msg, const std::string& tip);
     static void retryClicked(engine::ObjectPtr<engine::GameObject> button);

@@ -26,6 +26,9 @@ public:
                                                           std::function<void()> onConfirm,
                                                           std::function<void()> onClose);
 
+    // The editor reset stays reachable beside the box's own Reset below.
+    using engine::Behaviour::Reset;
+
     // The template's references, by these field names.
     void Serialize(engine::Archive& ar);
 

@@ -41,6 +41,16 @@ protected:
     }
     std::size_t Size() const noexcept { return static_cast<std::size_t>(m_nMaxBufferLen); }
 
+    // The same value, but one the optimiser cannot prove equal to what memory already holds. A
+    // rare path that leaves the inline code (an out-of-line call, a throw) stores the cursor
+    // through this before it goes: that store cannot be dropped as redundant, so the store every
+    // value makes on the common path is dead and the compiler may keep the cursor in a register
+    // across a caller's run of values, writing it back once.
+    static std::int32_t Published(std::int32_t value) noexcept {
+        asm("" : "+r"(value));
+        return value;
+    }
+
     // Writer: the write cursor (bytes written). Reader: the data end (valid bytes from the start).
     std::int32_t m_nCurPos = 0;
 

@@ -88,19 +88,20 @@ private:
     };
 
     template <typename T> T GetValue(Read which) {
-        if (m_nCurReadPos < 0 || static_cast<std::size_t>(m_nCurReadPos) + sizeof(T) > Size())
-            [[unlikely]] {
-            // Stored back after the call so that the compiler knows the cursor on this path too
-            // and keeps it in a register across a caller's run of reads.
-            const std::int32_t cursor = m_nCurReadPos;
+        const std::int32_t pos = m_nCurReadPos;
+        if (pos < 0 || static_cast<std::size_t>(pos) + sizeof(T) > Size()) [[unlikely]] {
+            // The cursor is stored on this path itself (see Published) and again after the call,
+            // so that the compiler knows it here too and keeps it in a register across a
+            // caller's run of reads.
             char8_t* const data = m_data;
+            m_nCurReadPos = Published(pos);
             TraceOutOfBounds(which);
-            m_nCurReadPos = cursor;
+            m_nCurReadPos = pos;
             m_data = data;
             return T{};
         }
-        const T value = luaframe::LoadLittleEndian<T>(Data() + m_nCurReadPos);
-        m_nCurReadPos += static_cast<std::int32_t>(sizeof(T));
+        const T value = luaframe::LoadLittleEndian<T>(Data() + pos);
+        m_nCurReadPos = pos + static_cast<std::int32_t>(sizeof(T));
         return value;
     }
 

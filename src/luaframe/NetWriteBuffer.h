@@ -50,11 +50,13 @@ public:
     // Stores one byte at the cursor and advances it, ignoring the room and the flag. A cursor
     // outside the storage throws engine::IndexOutOfRangeException and writes nothing.
     void PutByte(std::uint8_t bValue) {
-        if (m_nCurPos < 0 || static_cast<std::size_t>(m_nCurPos) >= Size()) [[unlikely]] {
+        const std::int32_t pos = m_nCurPos;
+        if (pos < 0 || static_cast<std::size_t>(pos) >= Size()) [[unlikely]] {
+            m_nCurPos = Published(pos);
             ThrowIndexOutOfRange();
         }
-        Data()[m_nCurPos] = static_cast<char8_t>(bValue);
-        ++m_nCurPos;
+        Data()[pos] = static_cast<char8_t>(bValue);
+        m_nCurPos = pos + 1;
     }
     void PutBool(bool bValue) { PutByte(bValue ? 1 : 0); }
 
@@ -110,6 +112,7 @@ private:
     void RefuseInline(std::int32_t n) {
         const std::int32_t cursor = m_nCurPos;
         char8_t* const data = m_data;
+        m_nCurPos = Published(cursor);
         const std::int32_t limit = Refuse(n);
         m_nCurPos = cursor;
         m_data = data;
@@ -118,22 +121,28 @@ private:
 
     // PutBytes of a source known to hold `count` (>= 1) bytes.
     void Append(const std::uint8_t* source, std::int32_t count) {
+        const std::int32_t pos = m_nCurPos;
+        std::int32_t next = pos + count;
         if (!Fits(static_cast<std::uint32_t>(count))) [[unlikely]] {
             RefuseInline(count);
-            return;
+            next = pos;
+        } else {
+            luaframe::CopyToWire(Data() + pos, source, static_cast<std::size_t>(count));
         }
-        luaframe::CopyToWire(Data() + m_nCurPos, source, static_cast<std::size_t>(count));
-        m_nCurPos += count;
+        m_nCurPos = next;
     }
 
     template <typename T> void PutValue(T value) {
         constexpr std::int32_t n = sizeof(T);
+        const std::int32_t pos = m_nCurPos;
+        std::int32_t next = pos + n;
         if (!Fits(n)) [[unlikely]] {
             RefuseInline(n);
-            return;
+            next = pos;
+        } else {
+            luaframe::StoreLittleEndian(Data() + pos, value);
         }
-        luaframe::StoreLittleEndian(Data() + m_nCurPos, value);
-        m_nCurPos += n;
+        m_nCurPos = next;
     }
 
     [[noreturn]] static void ThrowIndexOutOfRange();

@@ -131,6 +131,8 @@ TEST(LaunchTests, LocalLoadTypeUsesThePackagesOwnBundleWithoutVerification) {
     world.WritePackageFile("common", launchtest::ZipBytes(launchtest::CodeBundleEntries("local")));
     world.Server().SetReply(Reply(1));
     world.Start();
+    ASSERT_TRUE(world.RunUntil([&] { return world.Logged("Get update info succeed"); }));
+    EXPECT_TRUE(world.Logged("==name==>HotFix.dll.bytes")) << "loaded in the frame of the reply";
     ASSERT_TRUE(world.RunUntil([&] { return TookOver(world, "local"); }));
     world.Frames(10);
     EXPECT_EQ(world.Server().CodeHits(), 0);
@@ -172,6 +174,7 @@ TEST(LaunchTests, WebLoadTypeIsAnsweredFromTheBundleCacheAtTheSameVersion) {
         world.RunUntil([&] { return LoadDll::CodeBundle() && static_cast<bool>(world.Screen()); }));
     world.Frames(5);
     EXPECT_EQ(world.Server().CodeHits(), 1) << "the second start is answered from the cache";
+    EXPECT_FALSE(LoadDllUI::IsLoadDll()) << "a progress of 1 at once never reveals the bar";
 
     world.Restart();
     world.Server().SetReply(Reply(2, "1,1,1", "6"));
@@ -211,6 +214,7 @@ TEST(LaunchTests, RoleIdsOfAStoredAccountCreateTheConsole) {
         {R"(["1,"])", R"([{"serverId": "1"}])", true},
         {R"(["1,101"])", R"([{"serverId": "1", "roleId": "100"}])", false},
         {"[]", R"([{"serverId": "1", "roleId": "100"}])", false},
+        {"[]", "not json", false}, // without role ids the accounts are not read
     };
     for (const auto& c : cases) {
         LaunchWorld world;
@@ -223,6 +227,18 @@ TEST(LaunchTests, RoleIdsOfAStoredAccountCreateTheConsole) {
         EXPECT_EQ(static_cast<bool>(engine::Object::FindObjectOfType<LogConsole>()), c.console)
             << c.roleIds << " " << c.accounts;
     }
+}
+
+TEST(LaunchTests, UnreadableStoredAccountsEndTheStartUp) {
+    LaunchWorld world;
+    world.ServeSignedCode("roles");
+    world.Server().SetReply(Reply(2, "1,1,1", "5", R"({"roleIds": ["1,100"]})"));
+    engine::PlayerPrefs::SetString("Accounts", R"({"serverId": "1"})");
+    world.Start();
+    ASSERT_TRUE(world.RunUntil([&] { return world.LoggedError("Update information not usable"); }));
+    world.Frames(20);
+    EXPECT_EQ(world.Server().CodeHits(), 0);
+    EXPECT_FALSE(world.Logged("GameCore took over"));
 }
 
 TEST(LaunchTests, StalledDownloadIsAbortedAfterSixtySecondsAndOkRetries) {
