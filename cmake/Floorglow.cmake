@@ -94,3 +94,17 @@ function(floorglow_without_fuzz_coverage)
     set_source_files_properties(${ARGN} PROPERTIES COMPILE_OPTIONS -fno-sanitize=fuzzer-no-link)
   endif()
 endfunction()
+
+# floorglow_link_whole(target lib...): links every object of the given static libraries into the
+# executable `target`, not only those it uses: their types then register themselves at start-up
+# (FLOORGLOW_REGISTER_*), and a code image loaded at run time finds all their code. Use with
+# floorglow_code_image_host for programs that run the game logic.
+function(floorglow_link_whole target)
+  foreach(lib IN LISTS ARGN)
+    target_link_libraries(${target} PRIVATE ${lib})
+    # One SHELL: group per library: CMake folds repeated plain options into one.
+    target_link_options(${target} PRIVATE
+      "SHELL:-Wl,--whole-archive $<TARGET_FILE:${lib}> -Wl,--no-whole-archive")
+    add_dependencies(${target} ${lib})
+  endforeach()
+endfunction()

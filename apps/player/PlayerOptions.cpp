@@ -115,6 +115,17 @@ PlayerOptions ParsePlayerOptions(const std::vector<std::string>& arguments) {
             options.version = value();
         } else if (name == "--language") {
             options.language = ParseLanguage(value());
+        } else if (name == "--serve") {
+            options.serveFolder = value();
+        } else if (name == "--serve-rate") {
+            const long long rate = ParseNumber<long long>(name, value());
+            if (rate < 1) {
+                throw OptionError("--serve-rate must be 1 or more bytes per second");
+            }
+            options.serveRate = static_cast<std::size_t>(rate);
+        } else if (name == "--status-lines") {
+            flag();
+            options.statusLines = true;
         } else {
             throw OptionError("unknown option \"" + name + "\"");
         }
@@ -145,6 +156,11 @@ const char* PlayerUsage() noexcept {
            "  --until-quit        run until the application asks to quit (the default)\n"
            "  --version TEXT      application version text\n"
            "  --language NAME     system language (English, ChineseSimplified, zh_CN, ...)\n"
+           "  --serve DIR         serve DIR over HTTP on 127.0.0.1 (a free port) and point every\n"
+           "                      channel row's info and resource servers at it\n"
+           "  --serve-rate BYTES  pace what --serve sends to BYTES per second per answer\n"
+           "  --status-lines      print the screen's status as plain lines when stderr is not a\n"
+           "                      terminal (on a terminal it is always drawn in place)\n"
            "The exit code is the one given to the quit request (0 at the frame limit).\n";
 }
 

@@ -5,6 +5,7 @@
 
 #include "platform/engine/SystemLanguage.h"
 
+#include <cstddef>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -22,7 +23,10 @@ struct PlayerOptions {
     std::optional<long long> frameLimit;   // --frames N (>= 1); default: until quit
     std::optional<std::string> version;    // --version TEXT
     std::optional<engine::SystemLanguage> language; // --language NAME
-    bool help = false;                              // --help
+    std::optional<std::string> serveFolder;         // --serve DIR: content served on 127.0.0.1
+    std::size_t serveRate = 0; // --serve-rate BYTES: bytes per second per answer; 0: unpaced
+    bool statusLines = false;  // --status-lines: print the UI status as plain lines off a terminal
+    bool help = false;         // --help
 
     // The rate to pace frames at, if any (the defaults above applied).
     std::optional<double> PacingFps() const;

@@ -1,5 +1,6 @@
 #include "apps/player/PlayerRun.h"
 
+#include "apps/player/ContentServer.h"
 #include "apps/player/FrameClock.h"
 #include "apps/player/HelloSample.h"
 #include "platform/engine/Application.h"
@@ -10,6 +11,9 @@
 #include "platform/engine/serial/TypeRegistry.h"
 #include "platform/io/File.h"
 #include "platform/io/StreamingAssets.h"
+#include "platform/net/PlayerPump.h"
+#include "platform/ui/LoadingStatusView.h"
+#include "platform/ui/UITypes.h"
 
 #include <filesystem>
 
@@ -57,15 +61,37 @@ void RegisterPlayerTypes() {
     if (engine::TypeRegistry::Find(HelloSample::kTypeName) == nullptr) {
         engine::TypeRegistry::RegisterComponent<HelloSample>(HelloSample::kTypeName);
     }
+    ui::RegisterTypes();
 }
 
-int RunPlayer(const PlayerOptions& options) {
+PlayerSession::PlayerSession(const PlayerOptions& options) {
     ApplyApplicationValues(options);
     RegisterPlayerTypes();
 
-    engine::Player player;
+    if (options.serveFolder) {
+        m_server =
+            std::make_unique<ContentServer>(Absolute(*options.serveFolder), options.serveRate);
+        m_server->Start();
+    }
+    m_player = std::make_unique<engine::Player>();
+    net::AttachToPlayer(*m_player);
+    if (m_server) {
+        const std::size_t rows = PointChannelRowsAt(m_server->Url());
+        engine::Log::Info("floorglow-player: serving " + *options.serveFolder + " at " +
+                          m_server->Url() + " (" + std::to_string(rows) + " channel rows)");
+    }
+    ui::LoadingStatusView::Options viewOptions;
+    viewOptions.forcePlainLines = options.statusLines;
+    m_view = ui::LoadingStatusView::Attach(*m_player, viewOptions);
     engine::Log::Info("floorglow-player: loading the start scene " + options.scene);
     engine::SceneFile::Load(options.scene);
+}
+
+PlayerSession::~PlayerSession() = default;
+
+int RunPlayer(const PlayerOptions& options) {
+    PlayerSession session(options);
+    engine::Player& player = session.Engine();
 
     FrameClock clock(options.fixedDeltaTime, options.PacingFps());
     for (long long frame = 0;; ++frame) {

@@ -53,6 +53,20 @@ const OptionCase kCases[] = {
      [](const PlayerOptions& o) {
          EXPECT_EQ(o.language, engine::SystemLanguage::German);
      }},
+    {"ServeWithPaceAndStatusLines",
+     {"--scene", "s", "--serve", "content/server", "--serve-rate=120000", "--status-lines"},
+     [](const PlayerOptions& o) {
+         EXPECT_EQ(o.serveFolder, "content/server");
+         EXPECT_EQ(o.serveRate, 120000u);
+         EXPECT_TRUE(o.statusLines);
+     }},
+    {"ServeUnpacedAndQuietByDefault",
+     {"--scene", "s"},
+     [](const PlayerOptions& o) {
+         EXPECT_FALSE(o.serveFolder);
+         EXPECT_EQ(o.serveRate, 0u);
+         EXPECT_FALSE(o.statusLines);
+     }},
     {"UntilQuitIsTheDefaultSpelledOut",
      {"--until-quit", "--scene", "s"},
      [](const PlayerOptions& o) {
@@ -75,6 +89,8 @@ const OptionCase kCases[] = {
      {"--scene", "s", "--frames", "2", "--until-quit"},
      nullptr,
      "exclude each other"},
+    {"ZeroServeRate", {"--scene", "s", "--serve", "d", "--serve-rate", "0"}, nullptr, "1 or more"},
+    {"StatusLinesWithValue", {"--scene", "s", "--status-lines=1"}, nullptr, "takes no value"},
     {"FlagWithValue", {"--scene", "s", "--until-quit=yes"}, nullptr, "takes no value"},
     {"UnknownLanguage", {"--scene", "s", "--language", "Klingon"}, nullptr, "unknown language"},
 };

@@ -1,0 +1,142 @@
+#include "apps/player/ContentServer.h"
+
+#include "platform/engine/Errors.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/assets/Resources.h"
+#include "platform/io/File.h"
+#include "platform/io/PackageUrl.h"
+#include "src/foundation/PackageConfig.h"
+
+#include <algorithm>
+#include <chrono>
+#include <httplib.h>
+#include <memory>
+#include <string_view>
+
+namespace player {
+namespace {
+
+// Long enough for a slow start of the listening thread; Start fails after it.
+constexpr auto kStartLimit = std::chrono::seconds(5);
+
+std::string_view ContentType(std::string_view path) {
+    if (path.ends_with(".json")) {
+        return "application/json";
+    }
+    if (path.ends_with(".txt") || path.ends_with(".dat")) {
+        return "text/plain; charset=utf-8";
+    }
+    return "application/octet-stream";
+}
+
+} // namespace
+
+ContentServer::ContentServer(std::string root, std::size_t bytesPerSecond)
+    : m_root(std::move(root)), m_bytesPerSecond(bytesPerSecond) {
+    if (!io::Directory::Exists(m_root)) {
+        throw engine::IOException("Content folder not found: " + m_root);
+    }
+    while (m_root.size() > 1 && m_root.back() == '/') {
+        m_root.pop_back();
+    }
+}
+
+ContentServer::~ContentServer() {
+    Stop();
+}
+
+void ContentServer::Start() {
+    if (m_server) {
+        throw engine::InvalidOperationException("The content server is running already.");
+    }
+    m_server = std::make_unique<httplib::Server>();
+    // One answer per connection: an idle kept-alive connection would hold Stop (and the player's
+    // exit) for the keep-alive time-out.
+    m_server->set_keep_alive_max_count(1);
+    m_server->Get(".*", [this](const httplib::Request& request, httplib::Response& response) {
+        ++m_requests;
+        // httplib has decoded the path; the name must stay below the root once normalised.
+        std::string_view path = request.path;
+        while (path.starts_with('/')) {
+            path.remove_prefix(1);
+        }
+        const auto name = io::NormalizeEntryName(path);
+        const std::string file = name ? m_root + "/" + *name : std::string();
+        if (!name || !io::File::Exists(file)) {
+            response.status = 404;
+            response.set_content("Not found", "text/plain");
+            return;
+        }
+        try {
+            auto bytes = std::make_shared<io::Bytes>(io::File::ReadAllBytes(file));
+            if (m_bytesPerSecond == 0) {
+                response.set_content(reinterpret_cast<const char*>(bytes->data()), bytes->size(),
+                                     std::string(ContentType(*name)).c_str());
+                return;
+            }
+            const std::size_t rate = m_bytesPerSecond;
+            response.set_content_provider(
+                bytes->size(), std::string(ContentType(*name)).c_str(),
+                [bytes, rate](std::size_t offset, std::size_t, httplib::DataSink& sink) {
+                    // A tenth of a second's worth per write, so that the pace stays even.
+                    const std::size_t chunk =
+                        std::min(bytes->size() - offset, std::max<std::size_t>(1, rate / 10));
+                    std::this_thread::sleep_for(std::chrono::microseconds(
+                        static_cast<long long>(chunk) * 1'000'000 / static_cast<long long>(rate)));
+                    return sink.is_writable() &&
+                           sink.write(reinterpret_cast<const char*>(bytes->data()) + offset, chunk);
+                });
+        } catch (const engine::IOException& e) {
+            response.status = 500;
+            response.set_content(e.what(), "text/plain");
+        }
+    });
+
+    m_port = m_server->bind_to_any_port("127.0.0.1");
+    if (m_port <= 0) {
+        m_server.reset();
+        m_port = 0;
+        throw engine::IOException("Cannot bind a port on 127.0.0.1 for the content server.");
+    }
+    httplib::Server* server = m_server.get();
+    m_thread = std::thread([server] { server->listen_after_bind(); });
+    const auto end = std::chrono::steady_clock::now() + kStartLimit;
+    while (!server->is_running()) {
+        if (std::chrono::steady_clock::now() > end) {
+            Stop();
+            throw engine::IOException("The content server did not start.");
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
+
+void ContentServer::Stop() {
+    if (!m_server) {
+        return;
+    }
+    m_server->stop();
+    if (m_thread.joinable()) {
+        m_thread.join();
+    }
+    m_server.reset();
+}
+
+std::string ContentServer::Url() const {
+    return "http://127.0.0.1:" + std::to_string(m_port);
+}
+
+std::size_t PointChannelRowsAt(const std::string& url) {
+    const auto table = engine::Resources::Load<PackageConfig>(PackageConfig::kResourcePath);
+    if (!table) {
+        engine::Log::Warning(std::string("floorglow-player: no package table ") +
+                             PackageConfig::kResourcePath + " in the resources to point at " + url);
+        return 0;
+    }
+    for (PackageInfo& row : table->list) {
+        row.txtFtpServer = url;
+        row.ftpServer = url;
+    }
+    return table->list.size();
+}
+
+} // namespace player

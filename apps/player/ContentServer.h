@@ -1,0 +1,59 @@
+// The player's own content server for `--serve DIR`: serves the files of a content folder over
+// HTTP on 127.0.0.1 (an ephemeral port) from a thread of its own, so that the whole start-up
+// road runs with nothing else. The player points the channel rows of the package table at its
+// URL. GET only; a request path names a file below the folder (the query is ignored); anything
+// else, names reaching above the folder included, is answered 404.
+#pragma once
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <thread>
+
+namespace httplib {
+class Server;
+}
+
+namespace player {
+
+class ContentServer {
+public:
+    // Throws engine::IOException when `root` is not a folder. `bytesPerSecond` paces every
+    // answer's body to that rate (0, the default: as fast as the connection goes), so that a
+    // download on loopback takes long enough to be watched.
+    explicit ContentServer(std::string root, std::size_t bytesPerSecond = 0);
+    // Stops the server (see Stop).
+    ~ContentServer();
+    ContentServer(const ContentServer&) = delete;
+    ContentServer& operator=(const ContentServer&) = delete;
+
+    // Binds a free port on 127.0.0.1 and starts answering; returns once requests are accepted.
+    // Throws engine::IOException when no port can be bound or the server does not come up.
+    void Start();
+    // Stops answering and joins the server's thread; requests in flight are cut off.
+    void Stop();
+
+    int Port() const noexcept { return m_port; }
+    // "http://127.0.0.1:<port>", without a trailing "/".
+    std::string Url() const;
+    // Requests answered so far (any status), for logs and tests.
+    std::uint64_t RequestCount() const noexcept { return m_requests.load(); }
+
+private:
+    std::string m_root;
+    std::size_t m_bytesPerSecond;
+    std::unique_ptr<httplib::Server> m_server;
+    std::thread m_thread;
+    int m_port = 0;
+    std::atomic<std::uint64_t> m_requests{0};
+};
+
+// Points the info and resource servers of every row of the package table ("Config/PackageConfig"
+// of the resources) at `url`, in the loaded asset, before anything reads it; the launcher then
+// talks to the content server. Returns the number of rows changed (0, with a warning, when the
+// resources hold no table). Needs the running engine player and the resources folder set.
+std::size_t PointChannelRowsAt(const std::string& url);
+
+} // namespace player

@@ -1,0 +1,130 @@
+#include "apps/player/ContentServer.h"
+#include "platform/engine/Errors.h"
+#include "platform/engine/Player.h"
+#include "platform/engine/assets/Resources.h"
+#include "platform/io/File.h"
+#include "src/foundation/PackageConfig.h"
+#include "tests/io/TestFiles.h"
+
+#include <chrono>
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+namespace {
+
+struct Case {
+    const char* path;
+    int status;
+    const char* body; // expected body for 200
+};
+
+TEST(ContentServer, ServesFilesBelowItsFolderOnly) {
+    testfiles::TempFolder folder;
+    io::Directory::Create(folder / "root/v1/Abs/Android");
+    io::File::WriteAllText(folder / "root/info.json", R"({"serverStatus":0})");
+    io::File::WriteAllText(folder / "root/v1/Abs/Android/common", "bundle bytes");
+    io::File::WriteAllText(folder / "secret.pem", "private");
+
+    player::ContentServer server(folder / "root/");
+    server.Start();
+    ASSERT_GT(server.Port(), 0);
+    EXPECT_EQ(server.Url(), "http://127.0.0.1:" + std::to_string(server.Port()));
+
+    const Case cases[] = {
+        {"/info.json", 200, R"({"serverStatus":0})"},
+        {"/info.json?2024/05/01%2012:00:00", 200, R"({"serverStatus":0})"},
+        {"/v1/Abs/Android/common", 200, "bundle bytes"},
+        {"//v1//Abs/./Android/common", 200, "bundle bytes"},
+        {"/v1/Abs/Android", 404, nullptr},
+        {"/missing", 404, nullptr},
+        {"/../secret.pem", 404, nullptr},
+        {"/%2e%2e/secret.pem", 404, nullptr},
+        {"/v1/..%2f..%2fsecret.pem", 404, nullptr},
+    };
+    httplib::Client client("127.0.0.1", server.Port());
+    for (const Case& c : cases) {
+        const auto result = client.Get(c.path);
+        ASSERT_TRUE(result) << c.path;
+        EXPECT_EQ(result->status, c.status) << c.path;
+        if (c.body != nullptr) {
+            EXPECT_EQ(result->body, c.body) << c.path;
+        }
+    }
+    EXPECT_EQ(server.RequestCount(), std::size(cases));
+
+    server.Stop();
+    EXPECT_FALSE(client.Get("/info.json"));
+}
+
+// A paced server sends the same bytes, no faster than its rate (a lower bound only: a loaded
+// machine may be slower).
+TEST(ContentServer, PacedAnswersKeepTheirRate) {
+    testfiles::TempFolder folder;
+    std::string body(30000, 'x');
+    for (std::size_t i = 0; i < body.size(); ++i) {
+        body[i] = static_cast<char>('a' + i % 26);
+    }
+    io::File::WriteAllText(folder / "bundle", body);
+    player::ContentServer server(folder.Path(), 50000);
+    server.Start();
+
+    httplib::Client client("127.0.0.1", server.Port());
+    const auto begin = std::chrono::steady_clock::now();
+    const auto result = client.Get("/bundle");
+    const auto took = std::chrono::steady_clock::now() - begin;
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->status, 200);
+    EXPECT_EQ(result->body, body);
+    EXPECT_EQ(result->get_header_value("Content-Length"), "30000");
+    EXPECT_GE(took, std::chrono::milliseconds(550));
+}
+
+// A client that would keep its connection open does not hold the server (and the player's exit)
+// for the keep-alive time-out of 5 s.
+TEST(ContentServer, StopDoesNotWaitForIdleConnections) {
+    testfiles::TempFolder folder;
+    io::File::WriteAllText(folder / "a", "x");
+    player::ContentServer server(folder.Path());
+    server.Start();
+    httplib::Client client("127.0.0.1", server.Port());
+    client.set_keep_alive(true);
+    ASSERT_TRUE(client.Get("/a"));
+    const auto begin = std::chrono::steady_clock::now();
+    server.Stop();
+    EXPECT_LT(std::chrono::steady_clock::now() - begin, std::chrono::seconds(3));
+}
+
+TEST(ContentServer, MissingFolderIsRefused) {
+    testfiles::TempFolder folder;
+    EXPECT_THROW(player::ContentServer(folder / "nothing"), engine::IOException);
+    io::File::WriteAllText(folder / "file", "x");
+    EXPECT_THROW(player::ContentServer(folder / "file"), engine::IOException);
+}
+
+TEST(ContentServer, ChannelRowsPointAtTheServer) {
+    testfiles::TempFolder folder;
+    io::Directory::Create(folder / "res/Config");
+    io::File::WriteAllText(folder / "res/Config/PackageConfig.asset", R"({"type": "PackageConfig",
+        "fields": {"list": [
+            {"package": 2, "assetPath": "/info/audit.json", "txtFtpServer": "http://info.example",
+             "ftpServer": "http://res.example", "photoServer": "http://photo.example"},
+            {"package": 4, "assetPath": "/info/google.json", "ftpServer": "http://res.example"}]}})");
+    engine::Player player;
+    engine::Resources::SetFolder(folder / "res");
+
+    EXPECT_EQ(player::PointChannelRowsAt("http://127.0.0.1:5000"), 2u);
+    const auto table = engine::Resources::Load<PackageConfig>("Config/PackageConfig");
+    ASSERT_TRUE(table);
+    for (const PackageInfo& row : table->list) {
+        EXPECT_EQ(row.txtFtpServer, "http://127.0.0.1:5000");
+        EXPECT_EQ(row.ftpServer, "http://127.0.0.1:5000");
+    }
+    // Only the servers change.
+    EXPECT_EQ(table->list[0].assetPath, "/info/audit.json");
+    EXPECT_EQ(table->list[0].photoServer, "http://photo.example");
+
+    engine::Resources::SetFolder(folder / "empty");
+    EXPECT_EQ(player::PointChannelRowsAt("http://127.0.0.1:5000"), 0u);
+}
+
+} // namespace

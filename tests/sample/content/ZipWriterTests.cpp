@@ -1,0 +1,65 @@
+#include "platform/engine/Errors.h"
+#include "platform/io/AppPackage.h"
+#include "platform/io/File.h"
+#include "sample/content/ZipWriter.h"
+#include "tests/io/TestFiles.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(ZipWriter, KeepsEntryOrderAndBytes) {
+    testfiles::TempFolder folder;
+    io::Bytes binary(70000);
+    for (std::size_t i = 0; i < binary.size(); ++i) {
+        binary[i] = static_cast<std::uint8_t>(i % 251);
+    }
+    const std::vector<sample::ZipEntry> entries = {
+        {"zeta.txt", sample::ToBytes("last name first")},
+        {"assets/image/bg_loading_1", binary},
+        {"empty.bytes", {}},
+        {"alpha.prefab", sample::ToBytes("{}")},
+    };
+    const std::string path = folder / "out.zip";
+    sample::WriteZip(path, entries);
+
+    auto package = io::AppPackage::Open(path);
+    ASSERT_FALSE(package->IsFolder());
+    EXPECT_EQ(package->Entries(), (std::vector<std::string>{"zeta.txt", "assets/image/bg_loading_1",
+                                                            "empty.bytes", "alpha.prefab"}));
+    for (const auto& entry : entries) {
+        EXPECT_EQ(package->ReadBytes(entry.name), entry.bytes) << entry.name;
+    }
+    EXPECT_FALSE(io::File::Exists(path + ".part"));
+
+    // Writing again replaces the archive as a whole.
+    sample::WriteZip(path, {{"only", sample::ToBytes("x")}});
+    EXPECT_EQ(io::AppPackage::Open(path)->Entries(), std::vector<std::string>{"only"});
+}
+
+TEST(ZipWriter, RefusesUnusableEntryLists) {
+    testfiles::TempFolder folder;
+    const std::vector<std::vector<sample::ZipEntry>> bad = {
+        {},
+        {{"", {}}},
+        {{"/etc/passwd", {}}},
+        {{"a/../../b", {}}},
+        {{"a\\b", {}}},
+        {{"same", {}}, {"same", {}}},
+    };
+    for (const auto& entries : bad) {
+        EXPECT_THROW(sample::WriteZip(folder / "bad.zip", entries), engine::ArgumentException)
+            << (entries.empty() ? "(none)" : entries.front().name);
+    }
+    EXPECT_FALSE(io::File::Exists(folder / "bad.zip"));
+}
+
+TEST(ZipWriter, MissingFolderIsAnIoErrorAndLeavesNothing) {
+    testfiles::TempFolder folder;
+    const std::string path = folder / "no/such/folder/out.zip";
+    EXPECT_THROW(sample::WriteZip(path, {{"a", sample::ToBytes("b")}}), engine::IOException);
+    EXPECT_FALSE(io::File::Exists(path));
+    EXPECT_FALSE(io::File::Exists(path + ".part"));
+}
+
+} // namespace
