@@ -2,7 +2,7 @@
 // file: the text building alone, the presence test against a real file, and the logged-in rule
 // that skips it. "allocs/call" counts heap allocations per call (the result text only, expected 1
 // for results beyond the short-string buffer).
-#include "bench/net/AllocationCounter.h"
+#include "bench/common/AllocationCounter.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Player.h"

@@ -1,34 +1,11 @@
 // The cost of an idle frame: 10,000 behaviours with an empty per-frame hook and 1,000 tasks that
 // are waiting (a third each for the next frame, a far timed wait and a condition that stays
 // false). Target: under 1 ms per frame, with no allocation per frame once steady.
+#include "bench/common/AllocationCounter.h"
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Player.h"
 
-#include <atomic>
 #include <benchmark/benchmark.h>
-#include <cstdlib>
-#include <new>
-
-// Counting replacement of the global allocator; GCC cannot see that new and delete pair up.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-namespace {
-std::atomic<std::uint64_t> g_allocations{0};
-}
-
-void* operator new(std::size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size == 0 ? 1 : size)) {
-        return p;
-    }
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace {
 
@@ -90,14 +67,14 @@ void BM_IdleFrame(benchmark::State& state) {
     for (int i = 0; i < 3; ++i) {
         player.Step(1.0f / 60.0f); // Starts, then steady state
     }
-    const std::uint64_t before = g_allocations.load();
+    benchalloc::StartCounting();
     std::int64_t frames = 0;
     for (auto _ : state) {
         player.Step(1.0f / 60.0f);
         ++frames;
     }
     state.counters["allocs/frame"] =
-        static_cast<double>(g_allocations.load() - before) / static_cast<double>(frames);
+        static_cast<double>(benchalloc::StopCounting()) / static_cast<double>(frames);
     state.counters["tasks"] = static_cast<double>(player.GetWorld().Tasks().RunningCount());
     state.counters["enabled"] = static_cast<double>(player.GetWorld().Frame().EnabledCount());
 }

@@ -5,7 +5,7 @@
 //   allocations it makes.
 // The server is FG_BENCH_SERVER (a base URL) when set, else one started in this process.
 // "fg_net_bench --serve PORTFILE [SECONDS]" runs only the server.
-#include "bench/net/AllocationCounter.h"
+#include "bench/common/AllocationCounter.h"
 #include "bench/net/BenchServer.h"
 #include "platform/net/HttpClient.h"
 #include "platform/net/HttpRequest.h"

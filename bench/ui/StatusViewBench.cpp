@@ -2,38 +2,15 @@
 // every third, a progress bar among them) when nothing changed since the last frame, and when
 // the bar moves every frame. Target: under 0.1 ms per frame for 1,000 objects, with no allocation
 // per frame once steady.
+#include "bench/common/AllocationCounter.h"
 #include "platform/engine/Player.h"
 #include "platform/ui/LoadingStatusView.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UIProgressBar.h"
 
-#include <atomic>
 #include <benchmark/benchmark.h>
 #include <cstdio>
-#include <cstdlib>
-#include <new>
 #include <string>
-
-// Counting replacement of the global allocator; GCC cannot see that new and delete pair up.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-namespace {
-std::atomic<std::uint64_t> g_allocations{0};
-}
-
-void* operator new(std::size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size == 0 ? 1 : size)) {
-        return p;
-    }
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace {
 
@@ -72,9 +49,9 @@ void BM_StatusUpdate(benchmark::State& state) {
             value = value >= 1.0f ? 0.0f : value + 0.001f;
             slider->SetValue(value);
         }
-        const std::uint64_t before = g_allocations.load(std::memory_order_relaxed);
+        benchalloc::StartCounting();
         view.Update();
-        allocations += g_allocations.load(std::memory_order_relaxed) - before;
+        allocations += benchalloc::StopCounting();
     }
     state.counters["allocs/frame"] =
         benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);

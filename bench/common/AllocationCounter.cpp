@@ -1,4 +1,4 @@
-#include "bench/net/AllocationCounter.h"
+#include "bench/common/AllocationCounter.h"
 
 #include <cstddef>
 
