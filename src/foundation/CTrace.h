@@ -81,9 +81,10 @@ public:
     }
 
     // Recording operations: a composite format text ("{0}", "{1}", "{2}") and its arguments,
-    // either given directly or as a list built at run time. A text that does not fit its
-    // arguments throws engine::FormatException (engine::ArgumentNullException for an absent
-    // text) and queues nothing.
+    // either given directly or as a list built at run time; a null C text given directly is
+    // written as empty text. A text that does not fit its arguments throws
+    // engine::FormatException (engine::ArgumentNullException for an absent text) and queues
+    // nothing.
     template <typename... A> void debug(TraceFormat a_format, const A&... a_args) {
         Record(ETracerLevel::DEBUG, a_format, a_args...);
     }
@@ -136,7 +137,16 @@ private:
         if (m_tracerLevel.load(std::memory_order_relaxed) > level) {
             return;
         }
-        Queue(level, format, fmt::make_format_args(args...));
+        Queue(level, format, fmt::make_format_args(Printable(args)...));
+    }
+    // A missing C text is written as empty text, the way composite formatting writes a missing
+    // value, instead of failing the record (fmt refuses null string pointers).
+    template <typename A> static const A& Printable(const A& arg) noexcept { return arg; }
+    static std::string_view Printable(const char* arg) noexcept {
+        return arg == nullptr ? std::string_view() : std::string_view(arg);
+    }
+    static std::string_view Printable(char* arg) noexcept {
+        return Printable(static_cast<const char*>(arg));
     }
     void RecordList(ETracerLevel level, const TraceFormat& format, const TraceArgs& args) {
         if (m_tracerLevel.load(std::memory_order_relaxed) > level) {

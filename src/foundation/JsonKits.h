@@ -35,6 +35,9 @@ public:
             return parsed.get<T>();
         } catch (const std::exception& error) {
             LogReadFailure(error.what(), json);
+        } catch (...) {
+            // A type's own reader may throw anything; the read still must not.
+            LogReadFailure("unknown exception", json);
         }
         return T{};
     }

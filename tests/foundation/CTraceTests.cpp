@@ -121,6 +121,21 @@ TEST(CTraceTests, ArgumentListFormIncludingNoArguments) {
               (std::vector<std::string>{"7x7", "x", "no arguments {0}", "from a std::string 1"}));
 }
 
+TEST(CTraceTests, MissingTextArgumentIsWrittenAsEmptyText) {
+    CTrace trace;
+    const char* missing = nullptr;
+    char* missingMutable = nullptr;
+    char buffer[] = "kept";
+    trace.error("[{0}]", missing);
+    trace.warn("[{0}|{1}]", missingMutable, static_cast<char*>(buffer));
+    trace.infor("[{1}{0}{2}]", "a", missing, 3);
+    std::vector<std::string> texts;
+    for (const Delivered& d : Drain(trace)) {
+        texts.push_back(d.context);
+    }
+    EXPECT_EQ(texts, (std::vector<std::string>{"[]", "[|kept]", "[a3]"}));
+}
+
 TEST(CTraceTests, FormatThatDoesNotFitFailsAndQueuesNothing) {
     CTrace trace;
     EXPECT_THROW(trace.error("{1}", "only one"), engine::FormatException);

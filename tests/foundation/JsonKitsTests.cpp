@@ -18,6 +18,15 @@ struct Score {
 };
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(Score, player, points, steps)
 
+// A reader that fails with something that is not a std::exception.
+struct Odd {
+    int value = 5;
+    bool operator==(const Odd&) const = default;
+};
+[[noreturn]] void from_json(const nlohmann::json&, Odd&) {
+    throw 42;
+}
+
 } // namespace
 
 TEST(JsonKitsTests, PlainObjectRoundTrips) {
@@ -53,4 +62,15 @@ TEST(JsonKitsTests, FailedReadLogsOneInformationLineAndGivesTheDefault) {
 TEST(JsonKitsTests, WriteErrorsPassOn) {
     const Score broken{"\xff\xfe", 1, {}}; // not UTF-8
     EXPECT_THROW(JsonKits::ToJson(broken), engine::FormatException);
+}
+
+TEST(JsonKitsTests, ReadFailingWithAForeignErrorIsLoggedToo) {
+    LogCapture log;
+    Odd read{1};
+    EXPECT_NO_THROW(read = JsonKits::FromJson<Odd>("{}"));
+    EXPECT_EQ(read, Odd{});
+    const auto lines = log.StartingWith("JsonKits.FromJson<T> EXCEPTION: ");
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].type, engine::LogType::Log);
+    EXPECT_EQ(lines[0].text, "JsonKits.FromJson<T> EXCEPTION: unknown exception. json: {}");
 }
