@@ -51,7 +51,9 @@ void Regex::CodeDeleter::operator()(pcre2_real_code_8* code) const noexcept {
 Regex::Regex(std::string_view pattern) : m_pattern(pattern) {
     int errorCode = 0;
     PCRE2_SIZE errorOffset = 0;
-    pcre2_code* code = pcre2_compile(Units(pattern), pattern.size(),
+    // Compiled from the kept copy: an empty view may hold no buffer at all, which PCRE2 refuses as
+    // a missing pattern, while an empty pattern is valid and matches everywhere.
+    pcre2_code* code = pcre2_compile(Units(m_pattern), m_pattern.size(),
                                      PCRE2_UTF | PCRE2_UCP | PCRE2_MATCH_INVALID_UTF, &errorCode,
                                      &errorOffset, nullptr);
     if (code == nullptr)

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 #include <string>
+#include <string_view>
 
 namespace KelvaraUISystem {
 namespace {
@@ -14,6 +15,17 @@ TEST(RegexTest, ABadPatternNamesTheOffset) {
     } catch (const engine::ArgumentException& e) {
         EXPECT_EQ(e.ParamName(), "pattern");
         EXPECT_NE(std::string(e.what()).find("offset 4"), std::string::npos) << e.what();
+    }
+}
+
+TEST(RegexTest, AnEmptyPatternIsValidHoweverTheEmptyTextIsHeld) {
+    // A default view holds no buffer at all; it is still the empty text.
+    const std::string_view empties[] = {std::string_view(""), std::string_view()};
+    for (const std::string_view pattern : empties) {
+        const Regex regex(pattern);
+        EXPECT_EQ(regex.Pattern(), "");
+        EXPECT_TRUE(regex.IsMatch("abc"));
+        EXPECT_EQ(regex.Replace("ab", "-"), "-a-b-");
     }
 }
 
