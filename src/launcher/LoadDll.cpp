@@ -136,11 +136,11 @@ engine::Task LoadDll::GetUpdateInfo(std::function<void()> continuation) {
             co_return;
         }
     } else {
-        engine::Log::Error("Get update info failed, error: " + request.Error());
+        engine::Log::Info("Get update info failed, error: " + request.Error());
     }
     if (request.Result() == net::RequestResult::ProtocolError ||
         request.Result() == net::RequestResult::ConnectionError) {
-        engine::Log::Error(fmt::format("Get error: {0}, url: {1}", request.Error(), url));
+        engine::Log::Info(fmt::format("Get error: {0}, url: {1}", request.Error(), url));
     }
 }
 
@@ -266,7 +266,14 @@ void LoadDll::startFromDllAB(ObjectPtr<engine::AssetBundle> bundle, bool downloa
     }
     if (downloaded) {
         std::string why;
-        if (!Common::Verify(*bundle, GameConfig::CodeSigningKey(), &why)) {
+        bool verified = false;
+        try {
+            verified = Common::Verify(*bundle, GameConfig::CodeSigningKey(), &why);
+        } catch (const engine::Exception& error) {
+            // A damaged entry cannot be vouched for; it is refused like a wrong signature.
+            why = error.what();
+        }
+        if (!verified) {
             engine::Log::Error("Code bundle " + dLLUrl + " failed verification: " + why);
             bundle->Unload(true);
             if (dllAB == bundle) {

@@ -121,7 +121,7 @@ engine::Task LoadDllUI::GetWWWW(std::string url,
     co_await request;
     result(request);
     if (request.Result() == net::RequestResult::ConnectionError) {
-        engine::Log::Error(fmt::format("Get error: {0}, url: {1}", request.Error(), url));
+        engine::Log::Info(fmt::format("Get error: {0}, url: {1}", request.Error(), url));
     }
 }
 

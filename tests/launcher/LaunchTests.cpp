@@ -49,6 +49,18 @@ bool RetryShown(const LaunchWorld& world) {
     return panel && panel->ActiveSelf() && text && text->GetText() == kRetryText;
 }
 
+// The zip with the first entry's checksum in the central directory flipped: the archive opens,
+// reading that entry fails.
+std::string WithBadChecksum(std::string zip) {
+    const std::size_t central = zip.find(std::string("PK\x01\x02", 4));
+    if (central == std::string::npos || central + 16 >= zip.size()) {
+        ADD_FAILURE() << "no central directory";
+        return zip;
+    }
+    zip[central + 16] = static_cast<char>(zip[central + 16] ^ 0x01);
+    return zip;
+}
+
 bool ClickRetry(const LaunchWorld& world) {
     return ui::UIInput::Click(world.ScreenPart("Panel/Message/Panel/BtnOk"));
 }
@@ -115,9 +127,12 @@ TEST(LaunchTests, FailedUpdateInformationIsLoggedAndNothingFollows) {
         world.Start();
         ASSERT_TRUE(world.RunUntil([&] { return world.Logged("Get update info failed"); }));
         world.Frames(20);
-        EXPECT_TRUE(world.LoggedError(std::string("Get update info failed, error: ") + c.error));
-        EXPECT_TRUE(world.LoggedError(std::string("Get error: ") + c.error +
-                                      ", url: " + world.Server().Base() + "/info.json?"));
+        // Information lines, not errors: a failed request is an expected outcome here.
+        EXPECT_TRUE(world.LoggedInfo(std::string("Get update info failed, error: ") + c.error));
+        EXPECT_TRUE(world.LoggedInfo(std::string("Get error: ") + c.error +
+                                     ", url: " + world.Server().Base() + "/info.json?"));
+        EXPECT_FALSE(world.LoggedError("Get update info failed"));
+        EXPECT_FALSE(world.LoggedError("Get error: "));
         EXPECT_EQ(world.Server().InfoHits(), 1) << "no retry";
         EXPECT_EQ(world.Server().CodeHits(), 0);
         EXPECT_TRUE(world.Screen());
@@ -304,6 +319,7 @@ TEST(LaunchTests, CodeBundlesWithoutThePublishersSignatureAreRefused) {
         std::function<launchtest::Entries(LaunchWorld&)> bundle;
         std::string key; // "": the world's publisher
         const char* reason;
+        bool damaged; // the archive opens, but one entry's checksum is wrong
     } cases[] = {
         {"a tampered entry",
          [](LaunchWorld& w) {
@@ -311,27 +327,31 @@ TEST(LaunchTests, CodeBundlesWithoutThePublishersSignatureAreRefused) {
              e[1].second = launchtest::CodeBundleEntries("evil2")[1].second;
              return e;
          },
-         "", "does not match"},
+         "", "does not match", false},
         {"an added entry",
          [](LaunchWorld& w) {
              auto e = w.Signer().Signed(launchtest::CodeBundleEntries("evil"));
              e.emplace_back("extra.bytes", "x");
              return e;
          },
-         "", "does not match"},
+         "", "does not match", false},
         {"no signature", [](LaunchWorld&) { return launchtest::CodeBundleEntries("evil"); }, "",
-         "no signature"},
+         "no signature", false},
         {"signed by someone else",
          [&](LaunchWorld&) { return stranger.Signed(launchtest::CodeBundleEntries("evil")); }, "",
-         "does not match"},
+         "does not match", false},
         {"no key configured",
          [](LaunchWorld& w) { return w.Signer().Signed(launchtest::CodeBundleEntries("evil")); },
-         "none", "no code-signing public key"},
+         "none", "no code-signing public key", false},
+        {"a damaged entry",
+         [](LaunchWorld& w) { return w.Signer().Signed(launchtest::CodeBundleEntries("evil")); },
+         "", "Cannot read entry", true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         LaunchWorld world;
-        world.Server().SetCodeBundle(launchtest::ZipBytes(c.bundle(world)));
+        const std::string zip = launchtest::ZipBytes(c.bundle(world));
+        world.Server().SetCodeBundle(c.damaged ? WithBadChecksum(zip) : zip);
         world.Server().SetReply(Reply(2));
         world.Start(c.key == "none" ? R"({"m_codeSigningKey": ""})" : "{}");
         ASSERT_TRUE(world.RunUntil([&] { return RetryShown(world); }));

@@ -356,6 +356,15 @@ bool LaunchWorld::LoggedError(const std::string& part) const {
     return false;
 }
 
+bool LaunchWorld::LoggedInfo(const std::string& part) const {
+    for (const auto& [type, text] : m_lines) {
+        if (type == engine::LogType::Log && text.find(part) != std::string::npos) {
+            return true;
+        }
+    }
+    return false;
+}
+
 engine::ObjectPtr<engine::GameObject> LaunchWorld::Screen() const {
     const auto camera = engine::GameObject::Find("UI Root/Camera");
     if (!camera) {

@@ -119,6 +119,7 @@ public:
     // Whether a line containing `part` was logged (of the given type, or of any).
     bool Logged(const std::string& part) const;
     bool LoggedError(const std::string& part) const;
+    bool LoggedInfo(const std::string& part) const;
 
     // The loading screen's parts (inactive ones too); missing when there is no screen.
     engine::ObjectPtr<engine::GameObject> Screen() const;

@@ -204,6 +204,20 @@ TEST(LoadDllUITests, BackgroundOfThePickedIndexElseBackgroundOne) {
     }
 }
 
+TEST(LoadDllUITests, BackgroundThatCannotBeReachedIsLoggedAsInformation) {
+    LaunchWorld world;
+    world.Server().SetReply("{}", 404);
+    std::filesystem::remove(world.Root() / "pkg/assets/image/bg_loading_1");
+    world.Start();
+    const std::string url =
+        "jar:file://" + engine::Application::PackagePath() + "!/assets/image/bg_loading_1";
+    ASSERT_TRUE(world.RunUntil([&] { return world.Logged(", url: " + url); }));
+    EXPECT_TRUE(world.LoggedInfo("Get error: ")) << "the read failed to connect";
+    EXPECT_TRUE(world.LoggedInfo(", url: " + url));
+    EXPECT_FALSE(world.LoggedError(", url: " + url));
+    EXPECT_TRUE(world.Screen()) << "the screen keeps its template picture";
+}
+
 TEST(LoadDllUITests, SystemMessageBoxTitlesAndButtons) {
     IdleScreen screen;
     int confirmed = 0;
