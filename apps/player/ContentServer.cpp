@@ -31,6 +31,22 @@ std::string_view ContentType(std::string_view path) {
 
 } // namespace
 
+std::optional<std::string> ServedFile(const std::string& root, std::string_view requestPath) {
+    // httplib has decoded the path; the name must stay below the root once normalised.
+    while (requestPath.starts_with('/')) {
+        requestPath.remove_prefix(1);
+    }
+    const auto name = io::NormalizeEntryName(requestPath);
+    if (!name) {
+        return std::nullopt;
+    }
+    std::string file = root + "/" + *name;
+    if (!io::File::Exists(file)) {
+        return std::nullopt;
+    }
+    return file;
+}
+
 ContentServer::ContentServer(std::string root, std::size_t bytesPerSecond)
     : m_root(std::move(root)), m_bytesPerSecond(bytesPerSecond) {
     if (!io::Directory::Exists(m_root)) {
@@ -55,28 +71,22 @@ void ContentServer::Start() {
     m_server->set_keep_alive_max_count(1);
     m_server->Get(".*", [this](const httplib::Request& request, httplib::Response& response) {
         ++m_requests;
-        // httplib has decoded the path; the name must stay below the root once normalised.
-        std::string_view path = request.path;
-        while (path.starts_with('/')) {
-            path.remove_prefix(1);
-        }
-        const auto name = io::NormalizeEntryName(path);
-        const std::string file = name ? m_root + "/" + *name : std::string();
-        if (!name || !io::File::Exists(file)) {
+        const std::optional<std::string> file = ServedFile(m_root, request.path);
+        if (!file) {
             response.status = 404;
             response.set_content("Not found", "text/plain");
             return;
         }
         try {
-            auto bytes = std::make_shared<io::Bytes>(io::File::ReadAllBytes(file));
+            auto bytes = std::make_shared<io::Bytes>(io::File::ReadAllBytes(*file));
             if (m_bytesPerSecond == 0) {
                 response.set_content(reinterpret_cast<const char*>(bytes->data()), bytes->size(),
-                                     std::string(ContentType(*name)).c_str());
+                                     std::string(ContentType(*file)).c_str());
                 return;
             }
             const std::size_t rate = m_bytesPerSecond;
             response.set_content_provider(
-                bytes->size(), std::string(ContentType(*name)).c_str(),
+                bytes->size(), std::string(ContentType(*file)).c_str(),
                 [bytes, rate](std::size_t offset, std::size_t, httplib::DataSink& sink) {
                     // A tenth of a second's worth per write, so that the pace stays even.
                     const std::size_t chunk =

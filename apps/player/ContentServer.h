@@ -9,7 +9,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <thread>
 
 namespace httplib {
@@ -17,6 +19,10 @@ class Server;
 }
 
 namespace player {
+
+// The file below `root` that a request path names ("/v1/Abs/Android/common"), or nothing when the
+// path reaches above `root`, is no safe name or names no file.
+std::optional<std::string> ServedFile(const std::string& root, std::string_view requestPath);
 
 class ContentServer {
 public:

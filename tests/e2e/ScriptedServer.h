@@ -4,8 +4,8 @@
 // short of its announced length. Counts requests per path (query left out).
 #pragma once
 
+#include "apps/player/ContentServer.h"
 #include "platform/io/File.h"
-#include "platform/io/PackageUrl.h"
 #include "tests/net/LoopbackServer.h"
 
 #include <algorithm>
@@ -78,18 +78,13 @@ private:
                 }
             }
         }
-        std::string_view path = request.path;
-        while (path.starts_with('/')) {
-            path.remove_prefix(1);
-        }
-        const auto name = io::NormalizeEntryName(path);
-        const std::string file = name ? m_root + "/" + *name : std::string();
-        if (!name || !io::File::Exists(file)) {
+        const std::optional<std::string> file = player::ServedFile(m_root, request.path);
+        if (!file) {
             response.status = 404;
             response.set_content("Not found", "text/plain");
             return;
         }
-        auto body = std::make_shared<std::string>(io::File::ReadAllText(file));
+        auto body = std::make_shared<std::string>(io::File::ReadAllText(*file));
         if (!rule) {
             response.set_content(*body, "application/octet-stream");
             return;
