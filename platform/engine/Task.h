@@ -6,14 +6,16 @@
 //       co_await WaitForSeconds(0.5f);        // scaled time
 //       target->SetActive(false);
 //       co_await NextFrame();
-//       co_await WaitUntil([&] { return request.IsDone(); });
+//       auto sent = WaitUntil([&] { return request.IsDone(); });
+//       co_await sent;                         // name a wait that holds a lambda (see below)
 //       co_await Fade(target);                 // runs another task on the same host, waits for it
 //   }
 //
 // Every wait lasts at least until the next frame, except waiting for a task that has already
 // ended. A task waiting for another continues in the same frame in which the other finishes.
 // Pass what a task needs as parameters (copied into its frame): a coroutine lambda's captures
-// live in the lambda object, which usually dies before the task does.
+// live in the lambda object, which usually dies before the task does. g++ 12 can destroy a lambda
+// written inside a co_await expression too early; give such a wait a name first, as above.
 #pragma once
 
 #include <coroutine>
