@@ -1,6 +1,7 @@
 // Stores and loads of fixed-width values in little-endian byte order, byte by byte so that the
 // result does not depend on the host's order; compilers merge the bytes into single moves. They
-// work on char8_t storage (see ByteArray.h for why).
+// work on char8_t storage (see ByteArray.h for why), as do the short-run helpers of the string
+// paths below.
 #pragma once
 
 #include <bit>
@@ -59,6 +60,33 @@ inline void CopyToWire(char8_t* out, const std::uint8_t* in, std::size_t n) noex
             out[i] = static_cast<char8_t>(in[i]);
         }
     }
+}
+
+// Longest run IsShortAscii tests.
+inline constexpr std::size_t kShortAsciiBytes = 32;
+
+// Whether n (at most kShortAsciiBytes) bytes are all ASCII, tested with at most four
+// overlapping word loads and no loop.
+inline bool IsShortAscii(const char8_t* bytes, std::size_t n) noexcept {
+    if (n >= 8) {
+        std::uint64_t seen =
+            LoadLittleEndian<std::uint64_t>(bytes) | LoadLittleEndian<std::uint64_t>(bytes + n - 8);
+        if (n > 16) {
+            seen |= LoadLittleEndian<std::uint64_t>(bytes + 8) |
+                    LoadLittleEndian<std::uint64_t>(bytes + n - 16);
+        }
+        return (seen & 0x8080808080808080ull) == 0;
+    }
+    if (n >= 4) {
+        const std::uint32_t seen =
+            LoadLittleEndian<std::uint32_t>(bytes) | LoadLittleEndian<std::uint32_t>(bytes + n - 4);
+        return (seen & 0x80808080u) == 0;
+    }
+    std::uint32_t seen = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        seen |= bytes[i];
+    }
+    return (seen & 0x80u) == 0;
 }
 
 } // namespace luaframe

@@ -3,6 +3,7 @@
 // on that array itself, so its owner can fill or read it directly.
 #pragma once
 
+#include "src/luaframe/BufferOffset.h"
 #include "src/luaframe/ByteArray.h"
 
 #include <cstdint>
@@ -52,7 +53,7 @@ protected:
     }
 
     // Writer: the write cursor (bytes written). Reader: the data end (valid bytes from the start).
-    std::int32_t m_nCurPos = 0;
+    BufferOffset m_nCurPos = 0;
 
     // The storage's bytes in the codec's typed view, kept at hand for the per-value paths; valid
     // as long as m_OrgBuffer, never pointed elsewhere (not const only so that the inline paths
@@ -60,7 +61,7 @@ protected:
     char8_t* m_data;
 
 private:
-    std::int32_t m_nMaxBufferLen; // capacity in bytes, fixed at creation: the storage's length
+    BufferOffset m_nMaxBufferLen; // capacity in bytes, fixed at creation: the storage's length
 };
 
 // Differences of cursors in 64 bits, brought back into 32 bits without wrapping.

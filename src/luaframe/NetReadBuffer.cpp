@@ -75,19 +75,6 @@ std::string NetReadBuffer::ReadUtf8(std::uint16_t count, Read which) {
     return text;
 }
 
-std::string NetReadBuffer::GetPerfixString() {
-    const std::uint16_t count = GetUShort();
-    return ReadUtf8(count, Read::PerfixString);
-}
-
-std::string NetReadBuffer::GetUTF8String() {
-    const std::uint16_t count = GetUShort();
-    if (count == 0) {
-        return {};
-    }
-    return ReadUtf8(count, Read::UTF8String);
-}
-
 std::string NetReadBuffer::FixLenString(std::int32_t nLen) {
     if (nLen < 0) {
         Trace(static_cast<int>(Read::FixLenString),

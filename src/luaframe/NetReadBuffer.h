@@ -62,8 +62,17 @@ public:
     // A 16-bit count, then that many bytes of UTF-8 (ill-formed sequences become U+FFFD). Bytes
     // outside the storage: traced, empty text, the count stays consumed. GetUTF8String answers a
     // count of 0 at once, without looking at the bytes.
-    std::string GetPerfixString();
-    std::string GetUTF8String();
+    std::string GetPerfixString() {
+        const std::uint16_t count = GetUShort();
+        return GetText(count, Read::PerfixString);
+    }
+    std::string GetUTF8String() {
+        const std::uint16_t count = GetUShort();
+        if (count == 0) {
+            return {};
+        }
+        return GetText(count, Read::UTF8String);
+    }
     // nLen bytes of UTF-16LE as UTF-8, trailing zero code units included. Bytes outside the
     // storage or a negative nLen: traced, empty text, cursor unchanged.
     std::string FixLenString(std::int32_t nLen);
@@ -87,9 +96,16 @@ private:
         FixLenString
     };
 
+    // Whether `n` bytes from `pos` lie inside the storage. A negative cursor turns into a value
+    // past any capacity, so one comparison covers both ends; the zero extensions cost nothing.
+    bool Inside(std::int32_t pos, std::size_t n) const noexcept {
+        return static_cast<std::uint32_t>(pos) + static_cast<std::uint64_t>(n) <=
+               static_cast<std::uint32_t>(getMaxBufferLen());
+    }
+
     template <typename T> T GetValue(Read which) {
         const std::int32_t pos = m_nCurReadPos;
-        if (pos < 0 || static_cast<std::size_t>(pos) + sizeof(T) > Size()) [[unlikely]] {
+        if (!Inside(pos, sizeof(T))) [[unlikely]] {
             // The cursor is stored on this path itself (see Published) and again after the call,
             // so that the compiler knows it here too and keeps it in a register across a
             // caller's run of reads.
@@ -100,15 +116,32 @@ private:
             m_data = data;
             return T{};
         }
-        const T value = luaframe::LoadLittleEndian<T>(Data() + pos);
+        const T value = luaframe::LoadLittleEndian<T>(Data() + static_cast<std::uint32_t>(pos));
         m_nCurReadPos = pos + static_cast<std::int32_t>(sizeof(T));
         return value;
+    }
+
+    // The text of `count` bytes at the read cursor. Message strings are mostly short and ASCII:
+    // such a text is taken as it stands, inline, so that a run of reads keeps the cursor in a
+    // register; anything else (long texts, other bytes to decode, bytes outside the storage)
+    // goes to ReadUtf8.
+    std::string GetText(std::uint16_t count, Read which) {
+        const std::int32_t pos = m_nCurReadPos;
+        if (Inside(pos, count)) [[likely]] {
+            const char8_t* const bytes = Data() + static_cast<std::uint32_t>(pos);
+            if (count <= luaframe::kShortAsciiBytes && luaframe::IsShortAscii(bytes, count))
+                [[likely]] {
+                m_nCurReadPos = pos + count;
+                return std::string(reinterpret_cast<const char*>(bytes), count);
+            }
+        }
+        return ReadUtf8(count, which);
     }
 
     std::string ReadUtf8(std::uint16_t count, Read which);
     static void TraceOutOfBounds(Read which);
 
-    std::int32_t m_nCurReadPos = 0; // the read cursor
+    BufferOffset m_nCurReadPos = 0; // the read cursor
 };
 
 } // namespace UnityGMClient::Network::Utility

@@ -51,11 +51,13 @@ public:
     // outside the storage throws engine::IndexOutOfRangeException and writes nothing.
     void PutByte(std::uint8_t bValue) {
         const std::int32_t pos = m_nCurPos;
-        if (pos < 0 || static_cast<std::size_t>(pos) >= Size()) [[unlikely]] {
+        // A negative cursor turns into a value past any capacity: one comparison for both ends.
+        if (static_cast<std::uint32_t>(pos) >= static_cast<std::uint32_t>(getMaxBufferLen()))
+            [[unlikely]] {
             m_nCurPos = Published(pos);
             ThrowIndexOutOfRange();
         }
-        Data()[pos] = static_cast<char8_t>(bValue);
+        Data()[static_cast<std::uint32_t>(pos)] = static_cast<char8_t>(bValue);
         m_nCurPos = pos + 1;
     }
     void PutBool(bool bValue) { PutByte(bValue ? 1 : 0); }
@@ -127,7 +129,8 @@ private:
             RefuseInline(count);
             next = pos;
         } else {
-            luaframe::CopyToWire(Data() + pos, source, static_cast<std::size_t>(count));
+            luaframe::CopyToWire(Data() + static_cast<std::uint32_t>(pos), source,
+                                 static_cast<std::size_t>(count));
         }
         m_nCurPos = next;
     }
@@ -140,7 +143,7 @@ private:
             RefuseInline(n);
             next = pos;
         } else {
-            luaframe::StoreLittleEndian(Data() + pos, value);
+            luaframe::StoreLittleEndian(Data() + static_cast<std::uint32_t>(pos), value);
         }
         m_nCurPos = next;
     }
@@ -149,7 +152,7 @@ private:
 
     bool m_bIsOverflow = false; // set by the first refused write, cleared only by Clear
     // The capacity while the flag is clear, 0 once it is set (kept for Fits).
-    std::int32_t m_nWriteLimit = getMaxBufferLen();
+    BufferOffset m_nWriteLimit = getMaxBufferLen();
 };
 
 } // namespace UnityGMClient::Network::Utility

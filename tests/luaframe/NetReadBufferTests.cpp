@@ -244,6 +244,36 @@ TEST_F(NetReadBufferTests, CountedStringsDecodeUtf8AndReplaceWhatIsIllFormed) {
     EXPECT_TRUE(DrainTraces().empty());
 }
 
+// Every length up to past the longest short run, with a stray continuation byte at every place
+// (each one must become U+FFFD wherever it sits among the word-sized tests), and each string
+// ending exactly at the end of the storage.
+TEST_F(NetReadBufferTests, CountedStringsOfEveryShortLengthDecodeEveryByte) {
+    for (std::size_t length = 1; length <= 40; ++length) {
+        for (std::size_t stray = 0; stray <= length; ++stray) {
+            std::string text(length, 'a');
+            std::string expected = text;
+            for (std::size_t i = 0; i < length; ++i) {
+                text[i] = expected[i] = static_cast<char>('a' + i % 26);
+            }
+            if (stray < length) {
+                text[stray] = static_cast<char>(0x80);
+                expected.replace(stray, 1, "\xEF\xBF\xBD");
+            }
+            Bytes bytes{static_cast<std::uint8_t>(length), 0};
+            bytes.insert(bytes.end(), text.begin(), text.end());
+            const auto end = static_cast<std::int32_t>(bytes.size());
+
+            auto prefixed = Reader(bytes, end);
+            EXPECT_EQ(prefixed->GetPerfixString(), expected) << length << " " << stray;
+            EXPECT_EQ(prefixed->getPostion(), end);
+            auto utf8 = Reader(bytes, end);
+            EXPECT_EQ(utf8->GetUTF8String(), expected) << length << " " << stray;
+            EXPECT_EQ(utf8->getPostion(), end);
+        }
+    }
+    EXPECT_TRUE(DrainTraces().empty());
+}
+
 TEST_F(NetReadBufferTests, FixLenStringDecodesUtf16KeepingTrailingZeros) {
     // "hi", U+1F600 as a surrogate pair, a zero code unit.
     auto r = Reader({'h', 0, 'i', 0, 0x3D, 0xD8, 0x00, 0xDE, 0, 0, 0x00, 0xD8}, 12);
