@@ -4,24 +4,23 @@
 #include "tests/e2e/E2eSupport.h"
 
 #include <gtest/gtest.h>
+#include <initializer_list>
+#include <string>
+#include <vector>
 
 namespace {
 
-std::vector<std::string> PlayerArgs(const e2e::ServedContent& content) {
+// The player on the content's scene, resources, package and data folder, then `extra`.
+std::vector<std::string> PlayerArgs(const e2e::ServedContent& content,
+                                    std::initializer_list<std::string> extra = {
+                                        "--fixed-dt", "0.02", "--frames", "3000"}) {
     const auto& layout = content.Layout();
-    return {FLOORGLOW_PLAYER_EXE,
-            "--scene",
-            layout.scenePath,
-            "--resources",
-            layout.resourcesDir,
-            "--package",
-            layout.packagePath,
-            "--data",
-            content.DataFolder(),
-            "--fixed-dt",
-            "0.02",
-            "--frames",
-            "3000"};
+    std::vector<std::string> args = {
+        FLOORGLOW_PLAYER_EXE, "--scene",   layout.scenePath,   "--resources",
+        layout.resourcesDir,  "--package", layout.packagePath, "--data",
+        content.DataFolder()};
+    args.insert(args.end(), extra);
+    return args;
 }
 
 // A second start finds the code bundle in the bundle cache: the server sees one download.
@@ -56,21 +55,9 @@ TEST(PlayerProcess, ServesItsOwnContentAndShowsTheLoadingScreen) {
     e2e::ServedContent content;
     // Real frame time, as in the demo: a paced download takes real seconds.
     const auto& layout = content.Layout();
-    const std::vector<std::string> args = {FLOORGLOW_PLAYER_EXE,
-                                           "--scene",
-                                           layout.scenePath,
-                                           "--resources",
-                                           layout.resourcesDir,
-                                           "--package",
-                                           layout.packagePath,
-                                           "--data",
-                                           content.DataFolder(),
-                                           "--serve",
-                                           layout.serverDir,
-                                           "--serve-rate",
-                                           "400000",
-                                           "--status-lines",
-                                           "--until-quit"};
+    const std::vector<std::string> args =
+        PlayerArgs(content, {"--serve", layout.serverDir, "--serve-rate", "400000",
+                             "--status-lines", "--until-quit"});
     const auto run = e2e::RunChild(args);
     EXPECT_EQ(run.exitCode, 0) << run.output;
     EXPECT_NE(run.output.find("(6 channel rows)"), std::string::npos) << run.output;

@@ -2,6 +2,7 @@
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/LayerMask.h"
 #include "platform/engine/Player.h"
+#include "tests/support/SceneBuilding.h"
 
 #include <gtest/gtest.h>
 
@@ -22,11 +23,7 @@ public:
     std::string text;
 };
 
-ObjectPtr<GameObject> Child(const char* name, ObjectPtr<GameObject> parent) {
-    auto go = GameObject::Create(name);
-    go->GetTransform().SetParent(ObjectPtr<Transform>(&parent->GetTransform()));
-    return go;
-}
+using testsupport::Child;
 
 TEST(Handles, DestroyedObjectsReadAsMissing) {
     Player player;

@@ -6,6 +6,7 @@
 #include "platform/ui/LoadingStatusView.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UIProgressBar.h"
+#include "tests/support/SceneBuilding.h"
 
 #include <chrono>
 #include <cstdio>
@@ -25,11 +26,7 @@ using namespace ui;
 
 namespace {
 
-ObjectPtr<GameObject> Child(const char* name, ObjectPtr<GameObject> parent) {
-    auto go = GameObject::Create(name);
-    go->GetTransform().SetParent(ObjectPtr<Transform>(&parent->GetTransform()));
-    return go;
-}
+using testsupport::Child;
 
 // A loading screen as the launcher builds it: a bar with its label and a tip under one anchor,
 // and a message panel (hidden) with its text.

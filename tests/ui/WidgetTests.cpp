@@ -5,6 +5,7 @@
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UIProgressBar.h"
 #include "platform/ui/UISprite.h"
+#include "tests/support/SceneBuilding.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -17,11 +18,7 @@ using namespace ui;
 
 namespace {
 
-ObjectPtr<GameObject> Child(const char* name, ObjectPtr<GameObject> parent) {
-    auto go = GameObject::Create(name);
-    go->GetTransform().SetParent(ObjectPtr<Transform>(&parent->GetTransform()));
-    return go;
-}
+using testsupport::Child;
 
 struct AspectCase {
     const char* name;
