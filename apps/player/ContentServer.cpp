@@ -1,6 +1,6 @@
 #include "apps/player/ContentServer.h"
 
-#include "platform/engine/Errors.h"
+#include "platform/base/Errors.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/assets/Resources.h"
 #include "platform/io/File.h"

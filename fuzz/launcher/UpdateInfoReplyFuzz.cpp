@@ -3,7 +3,7 @@
 // the input so that most of them reach the key handling. Whatever arrives, only
 // engine::FormatException may leave the readers, version texts parse to the value they spell or
 // 0, and no set of entries verifies without a real signature.
-#include "platform/engine/Errors.h"
+#include "platform/base/Errors.h"
 #include "src/assets/BundleSignature.h"
 #include "src/launcher/UpdateInfoReply.h"
 

@@ -6,7 +6,7 @@
 //    Settle and Clear; every answer is checked against the bytes, every failure must be traced,
 //    and every decoded text must be well-formed UTF-8.
 // Any mismatch aborts, which both libFuzzer and the smoke driver report.
-#include "platform/engine/Errors.h"
+#include "platform/base/Errors.h"
 #include "src/foundation/CTrace.h"
 #include "src/luaframe/NetReadBuffer.h"
 #include "src/luaframe/NetWriteBuffer.h"

@@ -6,7 +6,7 @@
 //   random quoting, line ends and byte-order marks) beside a plain model of what the table must
 //   hold; every (key, language) of the model is looked up after reading.
 // Any mismatch aborts, which both libFuzzer and the smoke driver report.
-#include "platform/engine/Errors.h"
+#include "platform/base/Errors.h"
 #include "platform/ui/LocalizationTable.h"
 
 #include <cstdint>

@@ -3,7 +3,7 @@
 // call helpers of AndroidJavaObject convert them.
 #pragma once
 
-#include "platform/engine/Errors.h"
+#include "platform/base/Errors.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,6 +1,6 @@
 #include "platform/engine/Application.h"
 
-#include "platform/engine/Errors.h"
+#include "platform/base/Errors.h"
 
 #include <cstdlib>
 #include <filesystem>

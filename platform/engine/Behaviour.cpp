@@ -1,6 +1,6 @@
 #include "platform/engine/Behaviour.h"
 
-#include "platform/engine/Errors.h"
+#include "platform/base/Errors.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/TypeName.h"
 #include "platform/engine/World.h"

@@ -1,6 +1,6 @@
 #include "platform/engine/LayerMask.h"
 
-#include "platform/engine/Errors.h"
+#include "platform/base/Errors.h"
 
 #include <array>
 

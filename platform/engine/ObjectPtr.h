@@ -3,7 +3,7 @@
 // to nullptr). Dereferencing a missing handle throws NullReferenceException.
 #pragma once
 
-#include "platform/engine/Errors.h"
+#include "platform/base/Errors.h"
 #include "platform/engine/ObjectRegistry.h"
 
 #include <concepts>

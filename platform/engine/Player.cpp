@@ -1,6 +1,6 @@
 #include "platform/engine/Player.h"
 
-#include "platform/engine/Errors.h"
+#include "platform/base/Errors.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Time.h"
 

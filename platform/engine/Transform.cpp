@@ -1,6 +1,6 @@
 #include "platform/engine/Transform.h"
 
-#include "platform/engine/Errors.h"
+#include "platform/base/Errors.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/World.h"

@@ -1,6 +1,6 @@
 #include "platform/io/File.h"
 
-#include "platform/engine/Errors.h"
+#include "platform/base/Errors.h"
 #include "platform/io/DescriptorIo.h"
 
 #include <cerrno>
@@ -71,6 +71,36 @@ void WriteAll(const std::string& path, const void* data, std::size_t size) {
         Fail("Cannot write file", path, errno);
 }
 
+void WriteAllAtomic(const std::string& path, const void* data, std::size_t size) {
+    // mkstemp's name is unique in the folder, so concurrent atomic writes of one path never share
+    // a temporary file; the last rename wins with a whole file.
+    std::string temp = path + ".tmpXXXXXX";
+    Fd fd(::mkostemp(temp.data(), O_CLOEXEC));
+    if (fd.Get() < 0)
+        Fail("Cannot open file for writing", path, errno);
+    auto failWith = [&](int error) {
+        fd.Close();
+        ::unlink(temp.c_str());
+        Fail("Cannot write file", path, error);
+    };
+    if (::fchmod(fd.Get(), 0644) != 0)
+        failWith(errno);
+    if (const int error = detail::WriteFully(fd.Get(), data, size, false); error != 0)
+        failWith(error);
+    if (::fdatasync(fd.Get()) != 0)
+        failWith(errno);
+    if (fd.Close() != 0) {
+        const int error = errno;
+        ::unlink(temp.c_str());
+        Fail("Cannot write file", path, error);
+    }
+    if (::rename(temp.c_str(), path.c_str()) != 0) {
+        const int error = errno;
+        ::unlink(temp.c_str());
+        Fail("Cannot write file", path, error);
+    }
+}
+
 } // namespace
 
 Bytes File::ReadAllBytes(const std::string& path) {
@@ -87,6 +117,14 @@ void File::WriteAllBytes(const std::string& path, std::span<const std::uint8_t> 
 
 void File::WriteAllText(const std::string& path, std::string_view text) {
     WriteAll(path, text.data(), text.size());
+}
+
+void File::WriteAllBytesAtomic(const std::string& path, std::span<const std::uint8_t> bytes) {
+    WriteAllAtomic(path, bytes.data(), bytes.size());
+}
+
+void File::WriteAllTextAtomic(const std::string& path, std::string_view text) {
+    WriteAllAtomic(path, text.data(), text.size());
 }
 
 bool File::Exists(const std::string& path) noexcept {

@@ -22,6 +22,13 @@ public:
     static void WriteAllBytes(const std::string& path, std::span<const std::uint8_t> bytes);
     static void WriteAllText(const std::string& path, std::string_view text);
 
+    // Replaces the file as a whole: the bytes go to a temporary file in the same folder, which
+    // is flushed to disk and renamed over the path. A reader (or a crash at any point) sees the
+    // whole earlier file or the whole new one, never a mixture or an empty file. The folder must
+    // exist; on failure the temporary file is removed and the old file stays.
+    static void WriteAllBytesAtomic(const std::string& path, std::span<const std::uint8_t> bytes);
+    static void WriteAllTextAtomic(const std::string& path, std::string_view text);
+
     // True only for an existing regular file (a folder of that name does not count).
     static bool Exists(const std::string& path) noexcept;
 

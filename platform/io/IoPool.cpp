@@ -1,6 +1,6 @@
 #include "platform/io/IoPool.h"
 
-#include "platform/engine/Errors.h"
+#include "platform/base/Errors.h"
 #include "platform/io/DescriptorIo.h"
 
 #include <algorithm>

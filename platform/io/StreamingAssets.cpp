@@ -1,6 +1,6 @@
 #include "platform/io/StreamingAssets.h"
 
-#include "platform/engine/Errors.h"
+#include "platform/base/Errors.h"
 #include "platform/io/File.h"
 #include "platform/io/PackageUrl.h"
 

@@ -1,6 +1,6 @@
 #include "platform/io/ZipArchive.h"
 
-#include "platform/engine/Errors.h"
+#include "platform/base/Errors.h"
 #include "platform/io/PackageUrl.h"
 
 #include <type_traits>

@@ -1,6 +1,6 @@
 #include "platform/net/HttpRequest.h"
 
-#include "platform/engine/Errors.h"
+#include "platform/base/Errors.h"
 #include "platform/net/ErrorText.h"
 #include "platform/net/HttpClient.h"
 #include "platform/net/RequestCore.h"

@@ -1,6 +1,6 @@
 #include "platform/runtime/CodeImage.h"
 
-#include "platform/engine/Errors.h"
+#include "platform/base/Errors.h"
 #include "platform/engine/serial/TypeRegistry.h"
 #include "platform/runtime/ImageEntry.h"
 

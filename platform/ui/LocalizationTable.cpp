@@ -1,6 +1,6 @@
 #include "platform/ui/LocalizationTable.h"
 
-#include "platform/engine/Errors.h"
+#include "platform/base/Errors.h"
 
 #include <string>
 #include <utility>

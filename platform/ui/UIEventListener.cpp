@@ -1,6 +1,6 @@
 #include "platform/ui/UIEventListener.h"
 
-#include "platform/engine/Errors.h"
+#include "platform/base/Errors.h"
 
 namespace ui {
 

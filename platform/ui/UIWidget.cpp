@@ -1,6 +1,6 @@
 #include "platform/ui/UIWidget.h"
 
-#include "platform/engine/Errors.h"
+#include "platform/base/Errors.h"
 #include "platform/engine/serial/Archive.h"
 
 #include <cmath>

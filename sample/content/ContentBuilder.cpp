@@ -1,6 +1,6 @@
 #include "sample/content/ContentBuilder.h"
 
-#include "platform/engine/Errors.h"
+#include "platform/base/Errors.h"
 #include "platform/io/File.h"
 #include "sample/content/Backgrounds.h"
 #include "sample/content/SignedBundle.h"

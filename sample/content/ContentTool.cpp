@@ -2,7 +2,7 @@
 //   floorglow-content --out DIR --image PATH [--channel NAME] [--load-type web|local|debug]
 //                     [--server URL]
 // Prints the folders it made; exits 1 with the reason on stderr when something fails.
-#include "platform/engine/Errors.h"
+#include "platform/base/Errors.h"
 #include "sample/content/ContentBuilder.h"
 #include "sample/content/Templates.h"
 

@@ -1,6 +1,6 @@
 #include "sample/content/PngEncoder.h"
 
-#include "platform/engine/Errors.h"
+#include "platform/base/Errors.h"
 
 #include <algorithm>
 #include <array>

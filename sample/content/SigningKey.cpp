@@ -1,6 +1,6 @@
 #include "sample/content/SigningKey.h"
 
-#include "platform/engine/Errors.h"
+#include "platform/base/Errors.h"
 
 #include <cerrno>
 #include <cstdio>

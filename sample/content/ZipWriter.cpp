@@ -1,6 +1,6 @@
 #include "sample/content/ZipWriter.h"
 
-#include "platform/engine/Errors.h"
+#include "platform/base/Errors.h"
 #include "platform/io/PackageUrl.h"
 
 #include <cstdio>

@@ -5,6 +5,7 @@
 #include "platform/engine/Object.h"
 #include "platform/engine/assets/Texture2D.h"
 #include "platform/ui/UITexture.h"
+#include "sample/hotfix/DemoStage.h"
 #include "src/launcher/LoadDllUI.h"
 
 #include <algorithm>
@@ -28,20 +29,34 @@ void GameCore::Start() {
                           std::to_string(texture.Height()) + ")");
     }
     LoadDllUI::ShowProgressRoot(true);
+    StartTask(RunStages());
 }
 
-void GameCore::Update() {
-    const int frames = std::max(1, m_handOverFrames);
-    ++m_frames;
-    const float done = std::min(1.0f, static_cast<float>(m_frames) / static_cast<float>(frames));
-    LoadDllUI::Reset("", "正在进入游戏", kStart + (1.0f - kStart) * done);
-    if (m_frames < frames) {
-        return;
+void GameCore::SetProgress(const std::string& tip, float stageFraction) {
+    const auto stages = DemoStages();
+    const float share = (1.0f - kStart) / static_cast<float>(stages.size());
+    const float done = std::clamp(stageFraction, 0.0f, 1.0f);
+    LoadDllUI::Reset("", tip, kStart + share * (static_cast<float>(m_stage) + done));
+}
+
+void GameCore::Fail(const std::string& why) {
+    engine::Log::Error("GameCore: " + why);
+    m_failed = true;
+}
+
+engine::Task GameCore::RunStages() {
+    const auto stages = DemoStages();
+    for (m_stage = 0; m_stage < stages.size() && !m_failed; ++m_stage) {
+        engine::Log::Info(std::string("GameCore: stage ") + stages[m_stage].name);
+        co_await stages[m_stage].run(*this);
+    }
+    if (m_failed) {
+        if (m_quitWhenDone)
+            engine::Application::Quit(1);
+        co_return;
     }
     LoadDllUI::Hide();
     engine::Log::Info("GameCore: start-up finished, loading screen hidden");
-    SetEnabled(false);
-    if (m_quitWhenDone) {
+    if (m_quitWhenDone)
         engine::Application::Quit(0);
-    }
 }

@@ -1,12 +1,15 @@
 // The sample game logic's core component, carried by "GameCore.prefab" of the code bundle and
 // defined by the game-logic image (this folder, built as a shared object). Standing in for a real
-// game's logic, it takes the loading screen over from the launcher, fills the rest of its bar
-// over a few frames, ends the start-up with LoadDllUI::Hide and, when told to, asks the
-// application to quit (the demo ends there).
+// game's logic, it takes the loading screen over from the launcher, runs the demo stages
+// (DemoStage.h) while filling the rest of its bar, ends the start-up with LoadDllUI::Hide and,
+// when told to, asks the application to quit (the demo ends there).
 #pragma once
 
 #include "platform/engine/Behaviour.h"
+#include "platform/engine/Task.h"
 #include "platform/engine/serial/Archive.h"
+
+#include <string>
 
 class GameCore : public engine::Behaviour {
 public:
@@ -15,17 +18,26 @@ public:
         ar.Field("quitWhenDone", m_quitWhenDone);
     }
 
-    // Frames the hand-over has run so far.
-    int Frames() const noexcept { return m_frames; }
+    int HandOverFrames() const noexcept { return m_handOverFrames; }
+
+    // Shows tip and the fraction done of the stage now running on the loading screen's bar; the
+    // stages share the bar's part left after the launcher's code download.
+    void SetProgress(const std::string& tip, float stageFraction);
+
+    // Ends the road after the running stage, without hiding the loading screen, and quits with
+    // exit code 1 (when quitting is on): the failure stays visible.
+    void Fail(const std::string& why);
 
 protected:
     void Start() override;
-    void Update() override;
 
 private:
-    // Frames from taking over to hiding the loading screen (default 30; 1 hides at once).
+    engine::Task RunStages();
+
+    // Frames the hand-over stage fills the bar over (default 30; 1 fills it at once).
     int m_handOverFrames = 30;
     // Ask the application to quit with code 0 once the loading screen is hidden (default true).
     bool m_quitWhenDone = true;
-    int m_frames = 0;
+    std::size_t m_stage = 0;
+    bool m_failed = false;
 };

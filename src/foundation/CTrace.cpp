@@ -1,6 +1,6 @@
 #include "src/foundation/CTrace.h"
 
-#include "platform/engine/Errors.h"
+#include "platform/base/Errors.h"
 #include "src/foundation/CompositeFormat.h"
 
 #include <ctime>

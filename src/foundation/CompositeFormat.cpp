@@ -1,6 +1,6 @@
 #include "src/foundation/CompositeFormat.h"
 
-#include "platform/engine/Errors.h"
+#include "platform/base/Errors.h"
 
 namespace foundation {
 namespace {

@@ -3,7 +3,7 @@
 // never throws: a failure is logged and gives the type's default value.
 #pragma once
 
-#include "platform/engine/Errors.h"
+#include "platform/base/Errors.h"
 #include "platform/engine/Log.h"
 
 #include <exception>

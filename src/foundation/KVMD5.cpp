@@ -1,6 +1,6 @@
 #include "src/foundation/KVMD5.h"
 
-#include "platform/engine/Errors.h"
+#include "platform/base/Errors.h"
 #include "platform/io/File.h"
 
 #include <cerrno>

@@ -1,6 +1,6 @@
 #include "src/foundation/Language.h"
 
-#include "platform/engine/Errors.h"
+#include "platform/base/Errors.h"
 
 #include <array>
 

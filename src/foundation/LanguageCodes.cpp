@@ -1,6 +1,6 @@
 #include "src/foundation/LanguageCodes.h"
 
-#include "platform/engine/Errors.h"
+#include "platform/base/Errors.h"
 #include "platform/engine/Log.h"
 
 #include <array>

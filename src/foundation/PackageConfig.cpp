@@ -1,6 +1,6 @@
 #include "src/foundation/PackageConfig.h"
 
-#include "platform/engine/Errors.h"
+#include "platform/base/Errors.h"
 #include "platform/engine/assets/Resources.h"
 #include "platform/engine/serial/TypeRegistry.h"
 #include "src/foundation/GameConfig.h"

@@ -1,6 +1,6 @@
 #include "src/launcher/UpdateInfoReply.h"
 
-#include "platform/engine/Errors.h"
+#include "platform/base/Errors.h"
 
 #include <charconv>
 #include <nlohmann/json.hpp>

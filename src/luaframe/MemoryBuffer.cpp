@@ -1,6 +1,6 @@
 #include "src/luaframe/MemoryBuffer.h"
 
-#include "platform/engine/Errors.h"
+#include "platform/base/Errors.h"
 
 #include <algorithm>
 #include <limits>

@@ -1,6 +1,6 @@
 #include "src/luaframe/NetReadBuffer.h"
 
-#include "platform/engine/Errors.h"
+#include "platform/base/Errors.h"
 #include "src/foundation/CTrace.h"
 #include "src/luaframe/WireText.h"
 

@@ -1,4 +1,4 @@
-#include "platform/engine/Errors.h"
+#include "platform/base/Errors.h"
 #include "platform/engine/math/Matrix4x4.h"
 #include "tests/engine/MathTestSupport.h"
 

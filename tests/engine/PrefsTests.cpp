@@ -2,7 +2,7 @@
 // same folder) only when saved, kinds do not mix, the file is read lazily, damaged files are kept
 // aside with an error, and the application's store follows the persistent data folder.
 #include "platform/engine/Application.h"
-#include "platform/engine/Errors.h"
+#include "platform/base/Errors.h"
 #include "platform/engine/PlayerPrefs.h"
 #include "platform/io/File.h"
 #include "tests/engine/EngineTestSupport.h"

@@ -1,6 +1,6 @@
 #include "tests/engine/SerialTestComponents.h"
 
-#include "platform/engine/Errors.h"
+#include "platform/base/Errors.h"
 #include "platform/engine/serial/TypeRegistry.h"
 
 namespace enginetest {

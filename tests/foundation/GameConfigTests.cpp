@@ -1,6 +1,6 @@
 // The static properties over the scene's configuration component: the answers without one, the
 // lookup among active objects of the loaded scenes, and the cache that forgets a destroyed one.
-#include "platform/engine/Errors.h"
+#include "platform/base/Errors.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Player.h"
 #include "platform/engine/serial/JsonArchive.h"

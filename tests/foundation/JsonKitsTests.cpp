@@ -1,4 +1,4 @@
-#include "platform/engine/Errors.h"
+#include "platform/base/Errors.h"
 #include "src/foundation/JsonKits.h"
 #include "tests/support/LogCapture.h"
 

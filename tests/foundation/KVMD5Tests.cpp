@@ -1,4 +1,4 @@
-#include "platform/engine/Errors.h"
+#include "platform/base/Errors.h"
 #include "platform/io/File.h"
 #include "src/foundation/KVMD5.h"
 #include "src/foundation/Utils.h"

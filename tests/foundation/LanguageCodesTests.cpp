@@ -1,7 +1,7 @@
 // The language code tables: every language's SDK index, display name and LBS code, and the
 // logged or thrown failure for the cells that have none (including values outside the
 // enumeration, named by their number).
-#include "platform/engine/Errors.h"
+#include "platform/base/Errors.h"
 #include "src/foundation/LanguageCodes.h"
 #include "tests/support/LogCapture.h"
 

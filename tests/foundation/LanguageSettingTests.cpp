@@ -2,7 +2,7 @@
 // setter, the selectable languages from the dictionary's columns, and the default-language step
 // with its swallowed preference errors, its reload of the dictionary and its log line.
 #include "platform/engine/Application.h"
-#include "platform/engine/Errors.h"
+#include "platform/base/Errors.h"
 #include "platform/engine/Player.h"
 #include "platform/engine/PlayerPrefs.h"
 #include "platform/ui/Localization.h"

@@ -1,7 +1,7 @@
 // The per-channel server table loaded from a real data asset file in a real resources folder:
 // the current-row choice, the resource URL texts, the failures without an asset, a row or a
 // configuration component, and which row fields the asset stores.
-#include "platform/engine/Errors.h"
+#include "platform/base/Errors.h"
 #include "platform/engine/Player.h"
 #include "platform/engine/assets/Resources.h"
 #include "platform/engine/serial/JsonArchive.h"

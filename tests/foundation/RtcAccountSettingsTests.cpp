@@ -1,6 +1,6 @@
 // The RTC account comes from the environment: unset means no value, well-formed values are taken
 // as they stand, malformed ones are refused with a message that never carries the value.
-#include "platform/engine/Errors.h"
+#include "platform/base/Errors.h"
 #include "src/foundation/RtcAccountSettings.h"
 
 #include <cstdlib>

@@ -1,9 +1,11 @@
-#include "platform/engine/Errors.h"
+#include "platform/base/Errors.h"
 #include "platform/io/File.h"
 #include "tests/io/TestFiles.h"
 
+#include <atomic>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <thread>
 
 using testfiles::TempFolder;
 using testfiles::ToBytes;
@@ -107,4 +109,39 @@ TEST(FileTests, ParentFolder) {
         {"a/b/c.txt", "a/b"}, {"/data/x", "/data"}, {"/x", "/"}, {"c.txt", ""}, {"a//b", "a/"}};
     for (auto [path, parent] : cases)
         EXPECT_EQ(io::ParentFolder(path), parent) << path;
+}
+
+TEST(FileTests, AtomicWritesLeaveAWholeFileAndNoTemporaries) {
+    TempFolder dir;
+    const std::string path = dir / "list.dat";
+    io::File::WriteAllTextAtomic(path, "old content");
+    io::File::WriteAllBytesAtomic(path, ToBytes("new"));
+    EXPECT_EQ(io::File::ReadAllText(path), "new");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()),
+                            std::filesystem::directory_iterator{}),
+              1);
+
+    // A failed write (the folder is gone) throws and names the path.
+    EXPECT_THROW(io::File::WriteAllTextAtomic(dir / "missing/list.dat", "x"), engine::IOException);
+}
+
+TEST(FileTests, ConcurrentAtomicWritesNeverShowAMixture) {
+    TempFolder dir;
+    const std::string path = dir / "state.bin";
+    const io::Bytes a(64 * 1024, 'a'), b(32 * 1024, 'b');
+    io::File::WriteAllBytesAtomic(path, a);
+    std::atomic<bool> stop{false};
+    std::thread writer([&] {
+        for (int i = 0; i < 200; ++i)
+            io::File::WriteAllBytesAtomic(path, i % 2 ? a : b);
+        stop = true;
+    });
+    int reads = 0;
+    while (!stop) {
+        const io::Bytes seen = io::File::ReadAllBytes(path);
+        ASSERT_TRUE(seen == a || seen == b) << "read " << seen.size() << " bytes";
+        ++reads;
+    }
+    writer.join();
+    EXPECT_GT(reads, 0);
 }

@@ -1,4 +1,4 @@
-#include "platform/engine/Errors.h"
+#include "platform/base/Errors.h"
 #include "platform/io/File.h"
 #include "platform/io/IoPool.h"
 #include "platform/io/MainThreadQueue.h"

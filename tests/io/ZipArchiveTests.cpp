@@ -1,6 +1,6 @@
 // Zip archives read from memory: entries in archive order with unsafe names hidden, and damaged
 // data failing with the archive's kind and label in the message.
-#include "platform/engine/Errors.h"
+#include "platform/base/Errors.h"
 #include "platform/io/File.h"
 #include "platform/io/ZipArchive.h"
 #include "tests/io/TestFiles.h"

@@ -1,4 +1,4 @@
-#include "platform/engine/Errors.h"
+#include "platform/base/Errors.h"
 #include "src/launcher/CultureText.h"
 #include "src/launcher/UpdateInfoReply.h"
 

@@ -1,4 +1,4 @@
-#include "platform/engine/Errors.h"
+#include "platform/base/Errors.h"
 #include "src/luaframe/NetWriteBuffer.h"
 #include "tests/luaframe/TraceCapture.h"
 

@@ -1,6 +1,6 @@
 // The versioned bundle cache on a real folder: one version per URL, replaced by a later one,
 // written without leaving temporary files, dropped on request.
-#include "platform/engine/Errors.h"
+#include "platform/base/Errors.h"
 #include "platform/io/File.h"
 #include "platform/net/BundleCache.h"
 #include "tests/io/TestFiles.h"

@@ -1,4 +1,4 @@
-#include "platform/engine/Errors.h"
+#include "platform/base/Errors.h"
 #include "platform/net/HttpClient.h"
 #include "platform/net/HttpRequest.h"
 #include "tests/support/LoopbackServer.h"

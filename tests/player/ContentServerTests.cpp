@@ -1,5 +1,5 @@
 #include "apps/player/ContentServer.h"
-#include "platform/engine/Errors.h"
+#include "platform/base/Errors.h"
 #include "platform/engine/Player.h"
 #include "platform/engine/assets/Resources.h"
 #include "platform/io/File.h"

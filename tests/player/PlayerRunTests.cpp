@@ -3,7 +3,7 @@
 #include "apps/player/PlayerRun.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Behaviour.h"
-#include "platform/engine/Errors.h"
+#include "platform/base/Errors.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/assets/Resources.h"
 #include "platform/engine/serial/TypeRegistry.h"

@@ -1,6 +1,6 @@
 // Code images from bytes: a real shared object registers its types, which then work like any
 // other; bad bytes, a missing entry point and clashing types fail cleanly and leave nothing.
-#include "platform/engine/Errors.h"
+#include "platform/base/Errors.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Player.h"

@@ -1,6 +1,6 @@
 // Click listeners: found or added once per object, a new callback replaces the old one, events
 // reach only active objects with an enabled listener, and each kind carries its argument.
-#include "platform/engine/Errors.h"
+#include "platform/base/Errors.h"
 #include "platform/engine/Player.h"
 #include "platform/ui/UIEventListener.h"
 #include "platform/ui/UIInput.h"

@@ -1,6 +1,6 @@
 // The localisation text format: header rows, quoting, line ends, byte-order marks, joined texts,
 // merging and the errors for malformed text.
-#include "platform/engine/Errors.h"
+#include "platform/base/Errors.h"
 #include "platform/ui/LocalizationTable.h"
 
 #include <gtest/gtest.h>

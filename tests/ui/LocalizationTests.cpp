@@ -1,6 +1,6 @@
 // The localisation dictionary: the replaceable loader, the loaded flag that makes it load again,
 // the languages in column order, selection by name and the lookup fall-back to the key.
-#include "platform/engine/Errors.h"
+#include "platform/base/Errors.h"
 #include "platform/engine/Log.h"
 #include "platform/ui/Localization.h"
 

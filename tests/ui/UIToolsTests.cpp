@@ -1,6 +1,6 @@
 // Adding a copy of a template as a child: the copy's name, parent, layer and pose, what its
 // components see when they wake, and the errors.
-#include "platform/engine/Errors.h"
+#include "platform/base/Errors.h"
 #include "platform/engine/Player.h"
 #include "platform/engine/serial/TypeRegistry.h"
 #include "platform/ui/UILabel.h"

@@ -1,6 +1,6 @@
 // Widget state: the aspect rule that derives one side from the other, sizes and values at their
 // limits, and finding widgets on an object and below it.
-#include "platform/engine/Errors.h"
+#include "platform/base/Errors.h"
 #include "platform/engine/Player.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UIProgressBar.h"

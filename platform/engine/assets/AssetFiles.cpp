@@ -1,6 +1,6 @@
 #include "platform/engine/assets/AssetFiles.h"
 
-#include "platform/engine/Errors.h"
+#include "platform/base/Errors.h"
 #include "platform/engine/assets/TextAsset.h"
 #include "platform/engine/assets/Texture2D.h"
 #include "platform/engine/serial/JsonArchive.h"

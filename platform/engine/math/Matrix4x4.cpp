@@ -1,6 +1,6 @@
 #include "platform/engine/math/Matrix4x4.h"
 
-#include "platform/engine/Errors.h"
+#include "platform/base/Errors.h"
 
 #include <cmath>
 

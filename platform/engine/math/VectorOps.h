@@ -3,7 +3,7 @@
 // here, so the types keep their own signatures and the edge thresholds stay in one place.
 #pragma once
 
-#include "platform/engine/Errors.h"
+#include "platform/base/Errors.h"
 #include "platform/engine/math/Mathf.h"
 #include "platform/engine/math/VectorConventions.h"
 

@@ -1,6 +1,6 @@
 #include "platform/engine/serial/Instantiate.h"
 
-#include "platform/engine/Errors.h"
+#include "platform/base/Errors.h"
 #include "platform/engine/World.h"
 #include "platform/engine/serial/ObjectTree.h"
 

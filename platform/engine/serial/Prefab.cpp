@@ -1,6 +1,6 @@
 #include "platform/engine/serial/Prefab.h"
 
-#include "platform/engine/Errors.h"
+#include "platform/base/Errors.h"
 #include "platform/engine/serial/JsonArchive.h"
 #include "platform/engine/serial/ObjectTree.h"
 

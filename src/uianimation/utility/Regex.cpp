@@ -1,6 +1,6 @@
 #include "src/uianimation/utility/Regex.h"
 
-#include "platform/engine/Errors.h"
+#include "platform/base/Errors.h"
 
 #define PCRE2_CODE_UNIT_WIDTH 8
 #include <pcre2.h>

@@ -5,7 +5,7 @@
 // it for dictionaries of its own (the operations are virtual so that it can specialise them).
 #pragma once
 
-#include "platform/engine/Errors.h"
+#include "platform/base/Errors.h"
 #include "platform/engine/serial/Archive.h"
 #include "platform/engine/serial/SerializationCallbacks.h"
 

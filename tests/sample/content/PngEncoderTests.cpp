@@ -1,4 +1,4 @@
-#include "platform/engine/Errors.h"
+#include "platform/base/Errors.h"
 #include "sample/content/PngEncoder.h"
 
 #include <gtest/gtest.h>

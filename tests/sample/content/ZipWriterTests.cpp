@@ -1,4 +1,4 @@
-#include "platform/engine/Errors.h"
+#include "platform/base/Errors.h"
 #include "platform/io/AppPackage.h"
 #include "platform/io/File.h"
 #include "sample/content/ZipWriter.h"

@@ -1,4 +1,4 @@
-#include "platform/engine/Errors.h"
+#include "platform/base/Errors.h"
 #include "src/uianimation/utility/SerializableDictionary.h"
 
 #include <gmock/gmock.h>

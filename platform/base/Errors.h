@@ -1,5 +1,7 @@
 // The error kinds that the system raises and callers catch. Every module throws these (never a
-// bare std::runtime_error) so that a caller can tell a bad argument from a missing key.
+// bare std::runtime_error) so that a caller can tell a bad argument from a missing key. They sit
+// at the bottom of the layers, so io, engine, net and the rest share them; they keep the
+// namespace `engine`, whose error kinds they are.
 #pragma once
 
 #include <stdexcept>

@@ -1,0 +1,22 @@
+// The sample game logic's road after the hand-over, as an ordered list of stages. Each stage is a
+// frame-stepped task of its own file, run on GameCore in list order; the loading screen is hidden
+// after the last one. A stage that must end the road early (a failure to show) says so in the log
+// and returns false through GameCore::Fail.
+#pragma once
+
+#include "platform/engine/Task.h"
+
+#include <span>
+
+class GameCore;
+
+struct DemoStage {
+    const char* name;                // for the log: "GameCore: stage <name>"
+    engine::Task (*run)(GameCore&);  // started on GameCore; the next stage waits for it to end
+};
+
+// The stages in the order they run (DemoStages.cpp).
+std::span<const DemoStage> DemoStages();
+
+// The first stage: fills the rest of the launcher's bar over GameCore's hand-over frames.
+engine::Task HandOverStage(GameCore& core);

@@ -1,0 +1,11 @@
+#include "sample/hotfix/DemoStage.h"
+
+#include <array>
+
+std::span<const DemoStage> DemoStages() {
+    // One line per stage; each stage lives in a file of its own.
+    static constexpr std::array stages{
+        DemoStage{"hand-over", &HandOverStage},
+    };
+    return stages;
+}

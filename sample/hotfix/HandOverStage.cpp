@@ -1,0 +1,16 @@
+#include "sample/hotfix/DemoStage.h"
+#include "sample/hotfix/GameCore.h"
+#include "src/launcher/LoadDllUI.h"
+
+#include <algorithm>
+
+engine::Task HandOverStage(GameCore& core) {
+    const int frames = std::max(1, core.HandOverFrames());
+    for (int frame = 1;; ++frame) {
+        const float done = std::min(1.0f, static_cast<float>(frame) / static_cast<float>(frames));
+        core.SetProgress("正在进入游戏", done);
+        if (frame >= frames)
+            co_return;
+        co_await engine::NextFrame();
+    }
+}

@@ -1,0 +1,27 @@
+#include "platform/base/StringTools.h"
+
+#include <gtest/gtest.h>
+
+TEST(StringToolsTests, HexAndCase) {
+    const std::uint8_t bytes[] = {0x00, 0x0f, 0xa5, 0xff};
+    EXPECT_EQ(base::ToHex(bytes), "000fa5ff");
+    EXPECT_EQ(base::ToHex({}), "");
+    EXPECT_EQ(base::ToLowerAscii("JAR:File://Ä"), "jar:file://Ä"); // non-ASCII bytes untouched
+    EXPECT_TRUE(base::EqualsIgnoreCase("Main.DAT", "main.dat"));
+    EXPECT_FALSE(base::EqualsIgnoreCase("main.dat", "main.da"));
+    EXPECT_TRUE(base::StartsWithIgnoreCase("HTTP://host", "http://"));
+    EXPECT_FALSE(base::StartsWithIgnoreCase("htt", "http://"));
+    EXPECT_TRUE(base::StartsWithIgnoreCase("anything", ""));
+}
+
+TEST(StringToolsTests, SplitAndJoin) {
+    using Parts = std::vector<std::string_view>;
+    EXPECT_EQ(base::Split("a,,b", ','), (Parts{"a", "", "b"}));
+    EXPECT_EQ(base::Split("", ','), (Parts{""}));
+    EXPECT_EQ(base::Split("a,", ','), (Parts{"a", ""}));
+    EXPECT_EQ(base::SplitNonEmpty(",a,,b,", ','), (Parts{"a", "b"}));
+    EXPECT_TRUE(base::SplitNonEmpty("", ',').empty());
+    const std::vector<std::string> parts{"1", "2", "3"};
+    EXPECT_EQ(base::Join(parts, "."), "1.2.3");
+    EXPECT_EQ(base::Join({}, "."), "");
+}
