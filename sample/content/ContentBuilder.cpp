@@ -3,6 +3,7 @@
 #include "platform/base/Errors.h"
 #include "platform/io/File.h"
 #include "sample/content/Backgrounds.h"
+#include "sample/content/LoadingFade.h"
 #include "sample/content/SignedBundle.h"
 #include "sample/content/Templates.h"
 
@@ -119,7 +120,8 @@ ContentLayout BuildContent(const ContentOptions& options) {
 
     // Resources and the start scene.
     const std::string& res = layout.resourcesDir;
-    WriteJson(res + "/" + kLoadingScreenPath + ".prefab", LoadingScreenTemplate());
+    WriteJson(res + "/" + kLoadingScreenPath + ".prefab",
+              WithLoadingFade(LoadingScreenTemplate(), res));
     WriteJson(res + "/" + kMessageBoxPath + ".prefab", MessageBoxTemplate());
     WriteJson(res + "/" + kLogConsolePath + ".prefab", LogConsoleTemplate());
     WriteJson(res + "/" + kPackageConfigPath + ".asset", PackageConfigAsset(options.serverUrl));

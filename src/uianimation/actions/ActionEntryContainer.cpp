@@ -24,17 +24,11 @@ int ActionEntryContainer::LatestId() noexcept {
 }
 
 ActionEntry* ActionEntryContainer::GetEntry(int id) noexcept {
-    if (!entryDict.ContainsKey(id)) {
-        return nullptr;
-    }
-    return &entryDict.Item(id);
+    return entryDict.Find(id);
 }
 
 const ActionEntry* ActionEntryContainer::GetEntry(int id) const noexcept {
-    if (!entryDict.ContainsKey(id)) {
-        return nullptr;
-    }
-    return &entryDict.Item(id);
+    return entryDict.Find(id);
 }
 
 ActionEntry& ActionEntryContainer::AddEntry(const ActionEntry& entry) {
@@ -133,11 +127,13 @@ void ActionEntryContainer::RemoveFrom(int id, std::vector<int>& removing) {
         }
     }
     entryDict.Remove(id);
+    ++m_removals;
     std::erase(removing, id);
 }
 
 void ActionEntryContainer::RemoveAllEntries() {
     entryDict.Clear();
+    ++m_removals;
     rootId = 0;
     latestId = -1;
 }

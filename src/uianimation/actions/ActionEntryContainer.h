@@ -47,7 +47,11 @@ public:
     // latestId, first set to rootId when negative.
     int LatestId() noexcept;
     void SetLatestId(int value) noexcept { latestId = value; }
-    ActionEntryDictionary& EntryDict() noexcept { return entryDict; }
+    // Direct access may remove entries, so it counts as a removal for Removals().
+    ActionEntryDictionary& EntryDict() noexcept {
+        ++m_removals;
+        return entryDict;
+    }
     const ActionEntryDictionary& EntryDict() const noexcept { return entryDict; }
 
     // The entry under the id, or null.
@@ -67,6 +71,10 @@ public:
     void RemoveEntry(int id);
     void RemoveEntry(const ActionEntry& entry) { RemoveEntry(entry.Id()); }
     void RemoveAllEntries();
+
+    // Changes whenever an entry may have left the graph: a pointer to an entry taken before
+    // stays valid while this is unchanged (adding entries never moves the others).
+    std::uint64_t Removals() const noexcept { return m_removals; }
 
     // ---- walks for play ----
 
@@ -108,6 +116,7 @@ private:
     // Not persisted: counters behind the entries' prepare and visit stamps.
     std::uint64_t m_prepareCount = 0;
     std::uint64_t m_walkCount = 0;
+    std::uint64_t m_removals = 0;
 };
 
 template <class Visit>

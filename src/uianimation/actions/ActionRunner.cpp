@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 namespace UIAnimation::Actions {
 
@@ -43,7 +44,7 @@ void ActionRunner::Initialize() {
     numOfExecutableActionEntry = 0;
     numOfFinishedActionEntry = 0;
     m_idScratch.clear();
-    for (const auto& [id, entry] : entryContainer.EntryDict()) {
+    for (const auto& [id, entry] : std::as_const(entryContainer).EntryDict()) {
         m_idScratch.push_back(id);
     }
     std::sort(m_idScratch.begin(), m_idScratch.end());
@@ -177,7 +178,7 @@ void ActionRunner::ResetRunner() {
     status = RunnerStatus::Stop;
     // Ascending ids rather than hash order: repeatable when several actions share an object.
     m_idScratch.clear();
-    for (const auto& [id, entry] : entryContainer.EntryDict()) {
+    for (const auto& [id, entry] : std::as_const(entryContainer).EntryDict()) {
         m_idScratch.push_back(id);
     }
     std::sort(m_idScratch.begin(), m_idScratch.end());
@@ -237,10 +238,18 @@ engine::Task ActionRunner::Step(int entryId, std::uint64_t scope, bool handOver)
         Report(damage);
     }
 
+    // The entry is looked up again only when entries may have left the graph meanwhile.
+    std::uint64_t removals = ~std::uint64_t{0};
     while (true) {
-        entry = entryContainer.GetEntry(entryId);
-        if (entry == nullptr || !Current(epoch)) {
+        if (!Current(epoch)) {
             co_return;
+        }
+        if (removals != entryContainer.Removals()) {
+            removals = entryContainer.Removals();
+            entry = entryContainer.GetEntry(entryId);
+            if (entry == nullptr) {
+                co_return;
+            }
         }
         IAction* action = entry->PrimaryAction();
         if (action == nullptr || action->IsDone()) {
