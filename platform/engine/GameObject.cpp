@@ -1,7 +1,7 @@
 #include "platform/engine/GameObject.h"
 
-#include "platform/engine/Behaviour.h"
 #include "platform/base/Errors.h"
+#include "platform/engine/Behaviour.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/RectTransform.h"
 #include "platform/engine/Scene.h"

@@ -40,8 +40,8 @@ void Gizmos::DrawLine(const Vector3& from, const Vector3& to) {
     State().records.push_back(record);
 }
 
-void Gizmos::DrawWireMesh(ObjectPtr<Mesh> mesh, const Vector3& position,
-                          const Quaternion& rotation, const Vector3& scale) {
+void Gizmos::DrawWireMesh(ObjectPtr<Mesh> mesh, const Vector3& position, const Quaternion& rotation,
+                          const Vector3& scale) {
     if (mesh == nullptr) {
         return;
     }

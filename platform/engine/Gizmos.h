@@ -15,13 +15,13 @@ namespace engine {
 struct GizmoRecord {
     enum class Kind { WireSphere, Line, WireMesh };
     Kind kind = Kind::Line;
-    Color color;                   // the colour in force when it was drawn
-    Vector3 from;                  // sphere centre, line start, mesh position
-    Vector3 to;                    // line end
-    float radius = 0.0f;           // sphere radius
-    ObjectPtr<Mesh> mesh;          // wire mesh
-    Quaternion rotation;           // wire mesh rotation
-    Vector3 scale = Vector3::one;  // wire mesh scale
+    Color color;                  // the colour in force when it was drawn
+    Vector3 from;                 // sphere centre, line start, mesh position
+    Vector3 to;                   // line end
+    float radius = 0.0f;          // sphere radius
+    ObjectPtr<Mesh> mesh;         // wire mesh
+    Quaternion rotation;          // wire mesh rotation
+    Vector3 scale = Vector3::one; // wire mesh scale
 };
 
 class Gizmos {

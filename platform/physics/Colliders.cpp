@@ -10,8 +10,8 @@
 
 namespace physics {
 
-using engine::Vector3;
 using detail::ShapeGeometry;
+using engine::Vector3;
 
 namespace {
 Vector3 Abs(const Vector3& v) noexcept {

@@ -1,11 +1,10 @@
 // The physics component types by the names scene files use.
+#include "platform/engine/serial/TypeRegistry.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/MeshCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
-
-#include "platform/engine/serial/TypeRegistry.h"
 
 FLOORGLOW_REGISTER_COMPONENT(physics::BoxCollider, "BoxCollider")
 FLOORGLOW_REGISTER_COMPONENT(physics::SphereCollider, "SphereCollider")

@@ -169,8 +169,7 @@ RaycastHit CustomController::SimulateSphereCast(RaycastHit hit, float smallerRad
     const Vector3 up = Up();
     // A hit on a face that is (nearly) vertical gives no cosine to divide by; the floor keeps the
     // rebuilt centre finite, and such a centre lies far above the origin (distance 0 below).
-    const float cosine = std::fmax(
-        std::cos(Vector3::Angle(hit.normal, up) * 0.017453292f), 1e-6f);
+    const float cosine = std::fmax(std::cos(Vector3::Angle(hit.normal, up) * 0.017453292f), 1e-6f);
     const Vector3 center = hit.point + hit.normal * smallerRadius - up * (smallerRadius / cosine) +
                            up * (fullRadius / cosine);
     float distance = Vector3::Distance(origin, center);
@@ -202,8 +201,7 @@ void CustomController::ProbeGround() {
     if (Vector3::Distance(ProjectPointOnPlane(up, position, p), position) < _tinyTolerance) {
         return;
     }
-    const Vector3 toCenter =
-        ProjectVectorOnPlane(up, (position - p).Normalized() * _tinyTolerance);
+    const Vector3 toCenter = ProjectVectorOnPlane(up, (position - p).Normalized() * _tinyTolerance);
     const Vector3 away =
         engine::Quaternion::AngleAxis(-80.0f, Vector3::Cross(toCenter, up)) * -toCenter;
 

@@ -58,22 +58,22 @@ public:
     static constexpr std::uint32_t kDefaultLayers = 3145728u;
 
     // ---- settings and state (persisted by these names) ----
-    bool debugSpheres = true;                        // draw the spheres as gizmos
+    bool debugSpheres = true;                               // draw the spheres as gizmos
     engine::ObjectPtr<physics::CapsuleCollider> myCollider; // the capsule; found at creation
-    int numberOfSpheres = 2;                         // collision spheres along the capsule
-    int recursivePushBack = 2;                       // push-back passes per frame at most
-    CollisionSphere feet;                            // copy of the feet sphere
-    std::vector<CollisionSphere> collisionSpheres;   // feet first
-    int _temporaryLayerIndex = 0;                    // layer "TempCast", looked up at creation
-    float radius = 0.0f;                             // sphere radius, world units
-    float castDistance = 15.0f;                      // length of every ground cast and ray
-    float slopeLimit = 60.0f;                        // steepest walkable slope, degrees from up
-    engine::Vector3 initialPosition;                 // position before this frame's move
+    int numberOfSpheres = 2;                                // collision spheres along the capsule
+    int recursivePushBack = 2;                              // push-back passes per frame at most
+    CollisionSphere feet;                                   // copy of the feet sphere
+    std::vector<CollisionSphere> collisionSpheres;          // feet first
+    int _temporaryLayerIndex = 0;    // layer "TempCast", looked up at creation
+    float radius = 0.0f;             // sphere radius, world units
+    float castDistance = 15.0f;      // length of every ground cast and ray
+    float slopeLimit = 60.0f;        // steepest walkable slope, degrees from up
+    engine::Vector3 initialPosition; // position before this frame's move
     GroundHit _currentGround, _farGround, _nearGround, _flushGround;
-    bool _isClamping = true;                         // snap to the ground each frame
-    bool slopeLimiting = false;                      // apply the slope limit
+    bool _isClamping = true;    // snap to the ground each frame
+    bool slopeLimiting = false; // apply the slope limit
     std::vector<engine::ObjectPtr<physics::Collider>> overlappingColliders; // last overlap
-    CollisionSphere sphere;                          // scratch while building the spheres
+    CollisionSphere sphere; // scratch while building the spheres
 
     void Serialize(engine::Archive& ar);
 

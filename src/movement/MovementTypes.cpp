@@ -1,11 +1,10 @@
 // The movement component types by the names scene files use.
+#include "platform/engine/serial/TypeRegistry.h"
 #include "src/movement/CharacterInput.h"
 #include "src/movement/CustomController.h"
 #include "src/movement/LayersManager.h"
 #include "src/movement/TesselPlayerCamera.h"
 #include "src/movement/TesselPlayerMachine.h"
-
-#include "platform/engine/serial/TypeRegistry.h"
 
 FLOORGLOW_REGISTER_COMPONENT(CustomController, "CustomController")
 FLOORGLOW_REGISTER_COMPONENT(TesselPlayerMachine, "TesselPlayerMachine")

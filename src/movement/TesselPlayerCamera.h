@@ -13,14 +13,14 @@
 
 class TesselPlayerCamera : public engine::Behaviour {
 public:
-    float Distance = 5.0f;                           // behind the character, units
-    float Height = 2.0f;                             // above the character along its up, units
+    float Distance = 5.0f;                              // behind the character, units
+    float Height = 2.0f;                                // above the character along its up, units
     engine::ObjectPtr<engine::GameObject> PlayerTarget; // the character's object
-    engine::ObjectPtr<CharacterInput> input;         // found at the first frame
-    engine::ObjectPtr<engine::Transform> target;     // PlayerTarget's transform
-    engine::ObjectPtr<TesselPlayerMachine> machine;  // the character's driver
-    float yRotation = 0.0f;                          // accumulated pitch, degrees
-    engine::ObjectPtr<CustomController> controller;  // the character's controller
+    engine::ObjectPtr<CharacterInput> input;            // found at the first frame
+    engine::ObjectPtr<engine::Transform> target;        // PlayerTarget's transform
+    engine::ObjectPtr<TesselPlayerMachine> machine;     // the character's driver
+    float yRotation = 0.0f;                             // accumulated pitch, degrees
+    engine::ObjectPtr<CustomController> controller;     // the character's controller
 
     void Serialize(engine::Archive& ar);
 

@@ -18,14 +18,14 @@ public:
     TesselPlayerMachine();
 
     engine::ObjectPtr<engine::Transform> AnimatedMesh; // visual child facing the look direction
-    float WalkSpeed = 4.0f;          // target ground speed, units per second
-    float WalkAcceleration = 30.0f;  // ground speed change, units per second squared
-    float JumpAcceleration = 5.0f;   // planar speed change in the air, units per second squared
-    float JumpHeight = 3.0f;         // jump apex height, units
-    float Gravity = 25.0f;           // downward acceleration, units per second squared
+    float WalkSpeed = 4.0f;                            // target ground speed, units per second
+    float WalkAcceleration = 30.0f; // ground speed change, units per second squared
+    float JumpAcceleration = 5.0f;  // planar speed change in the air, units per second squared
+    float JumpHeight = 3.0f;        // jump apex height, units
+    float Gravity = 25.0f;          // downward acceleration, units per second squared
     engine::ObjectPtr<CustomController> controller; // found at the first frame
-    engine::Vector3 moveDirection;   // current velocity, units per second
-    engine::ObjectPtr<CharacterInput> input;       // found at the first frame
+    engine::Vector3 moveDirection;                  // current velocity, units per second
+    engine::ObjectPtr<CharacterInput> input;        // found at the first frame
 
     void Serialize(engine::Archive& ar);
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Gizmos.h"
 #include "platform/engine/LayerMask.h"
 #include "platform/engine/Player.h"
 #include "platform/engine/math/Mathf.h"
@@ -61,7 +62,8 @@ inline Character MakeCharacter(const Vector3& position, const Vector3& forward =
     c.object = GameObject::Create("Character");
     c.transform().SetPosition(position);
     c.transform().SetRotation(Quaternion::LookRotation(forward));
-    ObjectPtr<physics::CapsuleCollider> capsule = c.object->AddComponent<physics::CapsuleCollider>();
+    ObjectPtr<physics::CapsuleCollider> capsule =
+        c.object->AddComponent<physics::CapsuleCollider>();
     capsule->SetCenter(Vector3(0, 1, 0));
     capsule->SetRadius(kRadius);
     capsule->SetHeight(2.0f);

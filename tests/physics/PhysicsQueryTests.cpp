@@ -11,9 +11,8 @@
 #include "platform/physics/SphereCollider.h"
 #include "tests/engine/EngineTestSupport.h"
 
-#include <gtest/gtest.h>
-
 #include <cmath>
+#include <gtest/gtest.h>
 
 using namespace engine;
 using namespace physics;
@@ -169,13 +168,13 @@ TEST_F(PhysicsQueryTest, OverlapCountsTouchingWithinTheTolerance) {
         float radius;
         int expected;
     } cases[] = {
-        {{1.0f, 0, 0}, 0.5f, 1},                             // touching exactly
+        {{1.0f, 0, 0}, 0.5f, 1},                                   // touching exactly
         {{1.0f + 0.5f * Physics::kTouchTolerance, 0, 0}, 0.5f, 1}, // a hair away
         {{1.0f + 2.0f * Physics::kTouchTolerance, 0, 0}, 0.5f, 0}, // clear
-        {{0.9f, 0, 0}, 0.5f, 1},                             // overlapping
-        {{0, 0, 0}, 0.1f, 1},                                // inside
-        {{0.2f, -4.6f, 0.3f}, 0.5f, 1},                      // mesh within reach
-        {{0.2f, -4.4f, 0.3f}, 0.5f, 0},                      // mesh out of reach
+        {{0.9f, 0, 0}, 0.5f, 1},                                   // overlapping
+        {{0, 0, 0}, 0.1f, 1},                                      // inside
+        {{0.2f, -4.6f, 0.3f}, 0.5f, 1},                            // mesh within reach
+        {{0.2f, -4.4f, 0.3f}, 0.5f, 0},                            // mesh out of reach
     };
     for (const Case& c : cases) {
         EXPECT_EQ(Physics::OverlapSphere(c.center, c.radius, found), c.expected)
@@ -234,8 +233,8 @@ TEST_F(PhysicsQueryTest, ClosestSurfacePointsOutsideAndInside) {
         {box, {0.8f, 0, 0}, {1, 0, 0}},   // inside: out through the nearest face
         {box, {0, -1.9f, 1}, {0, -2, 1}}, // inside, nearest face below
         {sphere, {12, 0, 0}, {10.5f, 0, 0}},
-        {sphere, {10.1f, 0, 0}, {10.5f, 0, 0}},   // inside
-        {capsule, {20, 3, 0}, {20, 1, 0}},        // over the top cap
+        {sphere, {10.1f, 0, 0}, {10.5f, 0, 0}},        // inside
+        {capsule, {20, 3, 0}, {20, 1, 0}},             // over the top cap
         {capsule, {20.2f, 0.1f, 0}, {20.5f, 0.1f, 0}}, // inside the cylinder part
         {mesh, {30.5f, 0.3f, 0.2f}, {30.5f, 0, 0.2f}},
     };

@@ -5,9 +5,8 @@
 #include "platform/physics/MeshCollider.h"
 
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
-#include <btBulletCollisionCommon.h>
-
 #include <algorithm>
+#include <btBulletCollisionCommon.h>
 #include <cmath>
 
 namespace physics::detail {
@@ -35,7 +34,8 @@ bool SameSize(const ShapeGeometry& a, const ShapeGeometry& b) noexcept {
 
 class TriangleCollector final : public btTriangleCallback {
 public:
-    TriangleCollector(const btTransform& pose, std::vector<Triangle>& out) : m_pose(pose), m_out(out) {}
+    TriangleCollector(const btTransform& pose, std::vector<Triangle>& out)
+        : m_pose(pose), m_out(out) {}
     void processTriangle(btVector3* corners, int, int) override {
         m_out.push_back({FromBullet(m_pose(corners[0])), FromBullet(m_pose(corners[1])),
                          FromBullet(m_pose(corners[2]))});
@@ -175,7 +175,7 @@ void ColliderBody::TrianglesNear(const Vector3& min, const Vector3& max,
     }
     TriangleCollector collector(pose, out);
     static_cast<const btBvhTriangleMeshShape&>(*m_shape).processAllTriangles(&collector, localMin,
-                                                                            localMax);
+                                                                             localMax);
 }
 
 bool ColliderBody::MeshRay(const Vector3& origin, const Vector3& direction, float maxDistance,
@@ -321,15 +321,14 @@ private:
 
 } // namespace
 
-void PhysicsWorld::Along(const Vector3& from, const Vector3& to, float halfExtent,
-                         Visitor visitor, void* context) {
+void PhysicsWorld::Along(const Vector3& from, const Vector3& to, float halfExtent, Visitor visitor,
+                         void* context) {
     AlongCallback callback(ToBullet(from), ToBullet(to), visitor, context);
     const btVector3 extent(halfExtent, halfExtent, halfExtent);
     m_bullet->broadphase.rayTest(ToBullet(from), ToBullet(to), callback, -extent, extent);
 }
 
-void PhysicsWorld::InBox(const Vector3& min, const Vector3& max, Visitor visitor,
-                         void* context) {
+void PhysicsWorld::InBox(const Vector3& min, const Vector3& max, Visitor visitor, void* context) {
     InBoxCallback callback(visitor, context);
     m_bullet->broadphase.aabbTest(ToBullet(min), ToBullet(max), callback);
 }

@@ -42,8 +42,8 @@ public:
     void TrianglesNear(const engine::Vector3& min, const engine::Vector3& max,
                        std::vector<Triangle>& out) const;
     // Mesh rays: the nearest front face hit within maxDistance.
-    bool MeshRay(const engine::Vector3& origin, const engine::Vector3& direction,
-                 float maxDistance, float& distance, engine::Vector3& normal) const;
+    bool MeshRay(const engine::Vector3& origin, const engine::Vector3& direction, float maxDistance,
+                 float& distance, engine::Vector3& normal) const;
 
     btCollisionObject& Object() noexcept { return *m_object; }
 
@@ -115,8 +115,7 @@ void PhysicsWorld::ForEachAlong(const engine::Vector3& from, const engine::Vecto
 }
 
 template <class F>
-void PhysicsWorld::ForEachInBox(const engine::Vector3& min, const engine::Vector3& max,
-                                F&& visit) {
+void PhysicsWorld::ForEachInBox(const engine::Vector3& min, const engine::Vector3& max, F&& visit) {
     InBox(
         min, max,
         [](void* context, ColliderBody& body) {

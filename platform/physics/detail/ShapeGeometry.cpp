@@ -18,8 +18,8 @@ SurfacePoint ClosestOnBox(const ShapeGeometry& box, const Vector3& point) noexce
     Vector3 clamped(std::fmax(-h.x, std::fmin(local.x, h.x)),
                     std::fmax(-h.y, std::fmin(local.y, h.y)),
                     std::fmax(-h.z, std::fmin(local.z, h.z)));
-    const bool inside = std::fabs(local.x) <= h.x && std::fabs(local.y) <= h.y &&
-                        std::fabs(local.z) <= h.z;
+    const bool inside =
+        std::fabs(local.x) <= h.x && std::fabs(local.y) <= h.y && std::fabs(local.z) <= h.z;
     if (!inside) {
         const Vector3 world = box.center + box.rotation * clamped;
         return {world, (point - world).Magnitude()};
