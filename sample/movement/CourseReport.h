@@ -1,0 +1,36 @@
+// Prints the course's state every few frames after the frame's updates: the character's
+// position, state and grounding and the camera's position. What the headless demo run shows.
+// Sits after the camera in the scene, so that it sees the camera of this frame.
+#pragma once
+
+#include "platform/engine/Behaviour.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/ObjectPtr.h"
+#include "platform/engine/serial/Archive.h"
+
+namespace sample {
+
+class CourseReport : public engine::Behaviour {
+public:
+    engine::ObjectPtr<engine::GameObject> character; // the character's object
+    engine::ObjectPtr<engine::GameObject> camera;    // the follow camera's object
+    int everyFrames = 30;                            // report period, frames
+
+    void Serialize(engine::Archive& ar) {
+        ar.Field("character", character);
+        ar.Field("camera", camera);
+        ar.Field("everyFrames", everyFrames);
+    }
+
+protected:
+    void LateUpdate() override;
+};
+
+// The layer names of the course's project settings: "TempCast" on layer 31. First in the scene,
+// so that the character finds it when it is created.
+class CourseLayers : public engine::Behaviour {
+protected:
+    void Awake() override;
+};
+
+} // namespace sample
