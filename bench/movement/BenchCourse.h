@@ -19,7 +19,7 @@ struct Box {
 };
 
 struct Course {
-    std::vector<Box> boxes;     // ground tiles, then ramps
+    std::vector<Box> boxes;      // ground tiles, then ramps
     std::vector<Vector3> starts; // one per character, on the tiles
 };
 

@@ -6,7 +6,6 @@
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 #include <BulletCollision/NarrowPhaseCollision/btVoronoiSimplexSolver.h>
 #include <btBulletCollisionCommon.h>
-
 #include <cmath>
 #include <vector>
 
@@ -137,8 +136,8 @@ struct BulletBaseline::State {
         const btVector3 up(0, 1, 0);
         for (float offset : {1.5f, 0.5f}) {
             contacts.clear();
-            probeObject.setWorldTransform(btTransform(btQuaternion::getIdentity(),
-                                                      c.position + up * offset));
+            probeObject.setWorldTransform(
+                btTransform(btQuaternion::getIdentity(), c.position + up * offset));
             Contacts callback(contacts);
             world.contactTest(&probeObject, callback);
             for (const btCollisionObject* object : contacts) {
@@ -197,8 +196,8 @@ struct BulletBaseline::State {
         }
         btVector3 toCenter = (c.position - p).normalized() * 0.01f;
         toCenter -= up * toCenter.dot(up);
-        const btVector3 away = (-toCenter).rotate(toCenter.cross(up).normalized(),
-                                                  -80.0f * 0.017453292f);
+        const btVector3 away =
+            (-toCenter).rotate(toCenter.cross(up).normalized(), -80.0f * 0.017453292f);
         for (const btVector3& from : {p + toCenter * 8.0f + up * 0.01f, p + away * 8.0f}) {
             LayerRay ray(from, from - up * kCastDistance, kGround);
             world.rayTest(ray.m_rayFromWorld, ray.m_rayToWorld, ray);
