@@ -76,6 +76,14 @@ void Transform::SetRight(const Vector3& direction) {
     SetRotation(Quaternion::FromToRotation(Vector3::right, direction));
 }
 
+void Transform::Rotate(const Vector3& axis, float degrees, Space relativeTo) {
+    if (relativeTo == Space::Self) {
+        SetLocalRotation(m_localRotation * Quaternion::AngleAxis(degrees, axis));
+    } else {
+        SetRotation(Quaternion::AngleAxis(degrees, axis) * GetRotation());
+    }
+}
+
 Matrix4x4 Transform::LocalToWorldMatrix() const {
     const Matrix4x4 local = Matrix4x4::TRS(m_localPosition, m_localRotation, m_localScale);
     return m_parent != nullptr ? m_parent->LocalToWorldMatrix() * local : local;

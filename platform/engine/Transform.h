@@ -15,6 +15,9 @@
 
 namespace engine {
 
+// What Transform::Rotate turns about: the object's own axes or the world's.
+enum class Space { World, Self };
+
 class Transform : public Component {
 public:
     // ---- pose relative to the parent (the world for a root) ----
@@ -53,6 +56,10 @@ public:
     void SetForward(const Vector3& direction);
     void SetUp(const Vector3& direction);
     void SetRight(const Vector3& direction);
+
+    // Turns by `degrees` about `axis`: an axis of the object's own space (Self, the default) or
+    // of the world, on top of the current rotation.
+    void Rotate(const Vector3& axis, float degrees, Space relativeTo = Space::Self);
 
     Matrix4x4 LocalToWorldMatrix() const;
     Matrix4x4 WorldToLocalMatrix() const { return LocalToWorldMatrix().inverse(); }

@@ -1,0 +1,23 @@
+// The two editor notions that gizmo drawing reads: whether the game is playing (the headless
+// player sets it when it runs; tests and tools set or clear it) and the object selected in the
+// editor (none unless a tool or test selects one). Main thread.
+#pragma once
+
+#include "platform/engine/GameObject.h"
+#include "platform/engine/ObjectPtr.h"
+
+namespace engine {
+
+class Editor {
+public:
+    // False until set.
+    static bool IsPlaying() noexcept;
+    static void SetPlaying(bool playing) noexcept;
+
+    // Missing when nothing (or a destroyed object) is selected.
+    static ObjectPtr<GameObject> SelectedObject() noexcept;
+    static void SetSelectedObject(ObjectPtr<GameObject> object) noexcept;
+    static bool IsSelected(const GameObject& object) noexcept;
+};
+
+} // namespace engine
