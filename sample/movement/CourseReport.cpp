@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdio>
+#include <string>
 
 namespace sample {
 
@@ -21,7 +22,40 @@ const char* StateName(const TesselPlayerMachine& machine) {
 
 void CourseReport::LateUpdate() {
     const int frame = engine::Time::FrameCount();
-    if (everyFrames <= 0 || frame % everyFrames != 0 || character == nullptr) {
+    if (everyFrames > 0 && frame % everyFrames == 0) {
+        ReportCharacter(frame);
+    }
+    if (platformEveryFrames > 0 && frame % platformEveryFrames == 0 && !platforms.empty()) {
+        ReportPlatforms(frame);
+    }
+}
+
+void CourseReport::ReportPlatforms(int frame) {
+    std::string line = "frame " + std::to_string(frame) + "  platforms";
+    for (const engine::ObjectPtr<engine::GameObject>& platform : platforms) {
+        if (platform == nullptr) {
+            continue;
+        }
+        const engine::Vector3 p = platform->GetTransform().GetPosition();
+        const engine::Vector3 angles = platform->GetTransform().GetEulerAngles();
+        std::array<char, 160> part{};
+        std::snprintf(part.data(), part.size(), "  %s (%6.3f, %6.3f, %6.3f) yaw %6.2f",
+                      platform->GetName().c_str(), p.x, p.y, p.z, angles.y);
+        line += part.data();
+    }
+    engine::Log::Info(line);
+}
+
+void PlatformToggler::Update() {
+    if (engine::Time::FrameCount() == atFrame && platform != nullptr) {
+        platform->Toggle();
+        engine::Log::Info("frame " + std::to_string(atFrame) + "  toggled " +
+                          platform->GetGameObject().GetName());
+    }
+}
+
+void CourseReport::ReportCharacter(int frame) {
+    if (character == nullptr) {
         return;
     }
     auto machine = character->GetComponent<TesselPlayerMachine>();

@@ -6,3 +6,4 @@
 FLOORGLOW_REGISTER_COMPONENT(sample::ScriptedInput, "Sample.ScriptedInput")
 FLOORGLOW_REGISTER_COMPONENT(sample::CourseReport, "Sample.CourseReport")
 FLOORGLOW_REGISTER_COMPONENT(sample::CourseLayers, "Sample.CourseLayers")
+FLOORGLOW_REGISTER_COMPONENT(sample::PlatformToggler, "Sample.PlatformToggler")

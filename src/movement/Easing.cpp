@@ -121,7 +121,8 @@ float Easing::Bounce::easeOut(float t) {
     return 7.5625f * u * u + 0.984375f;
 }
 float Easing::Bounce::easeInOut(float t) {
-    return t <= 0.5f ? 0.5f * (1.0f - easeOut(1.0f - 2.0f * t)) : 0.5f * easeOut(2.0f * t - 1.0f) + 0.5f;
+    return t <= 0.5f ? 0.5f * (1.0f - easeOut(1.0f - 2.0f * t))
+                     : 0.5f * easeOut(2.0f * t - 1.0f) + 0.5f;
 }
 
 float Easing::Elastic::calc(float t, bool easingIn) {

@@ -35,7 +35,7 @@ struct Easing {
         static float easeInOut(float t);
     };
     struct Back {
-        static constexpr float s = 1.70158f;   // overshoot of the in and out forms
+        static constexpr float s = 1.70158f;    // overshoot of the in and out forms
         static constexpr float s2 = 2.5949094f; // s * 1.525, overshoot of the in-out form
         static float easeIn(float t);
         static float easeOut(float t);

@@ -10,15 +10,20 @@
 enum class MoverDetailsEasingType { Linear = 0, EaseIn = 1, EaseOut = 2, EaseInOut = 3 };
 
 // Declared with the platform; nothing uses it.
-enum class PlatformMoverState { WaitingAtStart = 0, WaitingAtDestination = 1, MovingTo = 2, MovingFrom = 3 };
+enum class PlatformMoverState {
+    WaitingAtStart = 0,
+    WaitingAtDestination = 1,
+    MovingTo = 2,
+    MovingFrom = 3
+};
 
 struct PlatformMoverLocationDetails {
-    bool toggleOnly = false;          // at this end, wait for a toggle instead of a time
-    float waitTime = 1.0f;            // seconds to wait at this end (scaled time)
+    bool toggleOnly = false;           // at this end, wait for a toggle instead of a time
+    float waitTime = 1.0f;             // seconds to wait at this end (scaled time)
     float timeToNextTargetTime = 1.0f; // seconds the leg leaving this end takes
     MoverDetailsEasingType easingToNextTarget = MoverDetailsEasingType::EaseInOut;
-    engine::Vector3 positon;          // the end's world position, filled when enabled
-    engine::Quaternion rotation;      // the end's world rotation, filled when enabled
+    engine::Vector3 positon;     // the end's world position, filled when enabled
+    engine::Quaternion rotation; // the end's world rotation, filled when enabled
 
     void Serialize(engine::Archive& ar) {
         ar.Field("toggleOnly", toggleOnly);
@@ -31,8 +36,8 @@ struct PlatformMoverLocationDetails {
 };
 
 struct MoverDetailsSpin {
-    bool isSpinToTarget = false;               // spin while travelling
-    float spinRevolutions = 0.0f;              // turns per start-to-target leg
+    bool isSpinToTarget = false;                    // spin while travelling
+    float spinRevolutions = 0.0f;                   // turns per start-to-target leg
     engine::Vector3 spinAxis = engine::Vector3::up; // in the platform's own space
 
     void Serialize(engine::Archive& ar) {
@@ -43,7 +48,7 @@ struct MoverDetailsSpin {
 };
 
 struct MoverDetails {
-    bool isWaitFirstTime = false;      // wait at the start before the very first leg
+    bool isWaitFirstTime = false;       // wait at the start before the very first leg
     bool isRandomStartPosition = false; // kept with the settings; nothing reads it
     PlatformMoverLocationDetails start;
     PlatformMoverLocationDetails target;

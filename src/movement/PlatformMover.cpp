@@ -144,7 +144,8 @@ void PlatformMover::OnDrawGizmos() {
         return;
     }
     const bool selected = engine::Editor::IsSelected(GetGameObject());
-    engine::Gizmos::SetColor(engine::Color(1.0f, 0.92156863f, 0.015686275f, selected ? 1.0f : 0.05f));
+    engine::Gizmos::SetColor(
+        engine::Color(1.0f, 0.92156863f, 0.015686275f, selected ? 1.0f : 0.05f));
     const engine::Transform& own = GetTransform();
     Vector3 startPosition = own.GetPosition(), targetPosition = target->GetPosition();
     Quaternion startRotation = own.GetRotation(), targetRotation = target->GetRotation();
@@ -156,8 +157,7 @@ void PlatformMover::OnDrawGizmos() {
     }
     engine::Gizmos::DrawLine(startPosition, targetPosition);
     // The gizmos need the object's mesh filter (a missing one is reported as an error).
-    const engine::ObjectPtr<engine::Mesh> mesh =
-        GetComponent<engine::MeshFilter>()->sharedMesh;
+    const engine::ObjectPtr<engine::Mesh> mesh = GetComponent<engine::MeshFilter>()->sharedMesh;
     engine::Gizmos::DrawWireMesh(mesh, targetPosition, targetRotation, own.GetLocalScale());
     engine::Gizmos::DrawWireMesh(mesh, startPosition, startRotation, own.GetLocalScale());
 }

@@ -3,10 +3,9 @@
 #include "src/movement/Easing.h"
 #include "src/movement/PlatformMover.h"
 
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <functional>
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -52,15 +51,20 @@ TEST(Easing, EachFamilyAtQuarterStepsFollowsItsFormula) {
     const double s = 1.70158, s2 = 2.5949094;
     const Family families[] = {
         {"Linear", Easing::Linear::easeIn, Easing::Linear::easeOut, Easing::Linear::easeInOut,
-         [](double t) { return t; }, [](double t) { return t; }, [](double t) { return t; }},
-        {"Quartic", Easing::Quartic::easeIn, Easing::Quartic::easeOut,
-         Easing::Quartic::easeInOut, [](double t) { return P(t, 4); },
-         [](double t) { return 1 - P(t - 1, 4); },
-         [](double t) { return t <= 0.5 ? 0.5 * P(2 * t, 4) : 1 - 0.5 * P(2 * t - 2, 4); }},
-        {"Quintic", Easing::Quintic::easeIn, Easing::Quintic::easeOut,
-         Easing::Quintic::easeInOut, [](double t) { return P(t, 5); },
-         [](double t) { return P(t - 1, 5) + 1; },
-         [](double t) { return t <= 0.5 ? 0.5 * P(2 * t, 5) : 0.5 * P(2 * t - 2, 5) + 1; }},
+         [](double t) { return t; }, [](double t) { return t; },
+         [](double t) {
+             return t;
+         }},
+        {"Quartic", Easing::Quartic::easeIn, Easing::Quartic::easeOut, Easing::Quartic::easeInOut,
+         [](double t) { return P(t, 4); }, [](double t) { return 1 - P(t - 1, 4); },
+         [](double t) {
+             return t <= 0.5 ? 0.5 * P(2 * t, 4) : 1 - 0.5 * P(2 * t - 2, 4);
+         }},
+        {"Quintic", Easing::Quintic::easeIn, Easing::Quintic::easeOut, Easing::Quintic::easeInOut,
+         [](double t) { return P(t, 5); }, [](double t) { return P(t - 1, 5) + 1; },
+         [](double t) {
+             return t <= 0.5 ? 0.5 * P(2 * t, 5) : 0.5 * P(2 * t - 2, 5) + 1;
+         }},
         {"Sinusoidal", Easing::Sinusoidal::easeIn, Easing::Sinusoidal::easeOut,
          Easing::Sinusoidal::easeInOut, [](double t) { return std::sin((t - 1) * kHalfPi) + 1; },
          [](double t) { return std::sin(t * kHalfPi); },
@@ -98,8 +102,8 @@ TEST(Easing, EachFamilyAtQuarterStepsFollowsItsFormula) {
          [](double t) {
              return t <= 0.5 ? 0.5 * (1 - BounceOut(1 - 2 * t)) : 0.5 * BounceOut(2 * t - 1) + 0.5;
          }},
-        {"Elastic", Easing::Elastic::easeIn, Easing::Elastic::easeOut,
-         Easing::Elastic::easeInOut, [](double t) { return ElasticCalc(t, true); },
+        {"Elastic", Easing::Elastic::easeIn, Easing::Elastic::easeOut, Easing::Elastic::easeInOut,
+         [](double t) { return ElasticCalc(t, true); },
          [](double t) { return ElasticCalc(t, false); },
          [](double t) {
              return t <= 0.5 ? 0.5 * ElasticCalc(2 * t, true)

@@ -60,8 +60,7 @@ struct MoverTest : MovementTest {
                    const Quaternion& toRotation, MoverDetailsEasingType easing, float t,
                    const std::string& what) {
         const float e = PlatformMover::GetEasingFloat(easing, t);
-        ExpectPose(Vector3::Lerp(from, to, e), Quaternion::Lerp(fromRotation, toRotation, e),
-                   what);
+        ExpectPose(Vector3::Lerp(from, to, e), Quaternion::Lerp(fromRotation, toRotation, e), what);
     }
 };
 
@@ -189,9 +188,9 @@ TEST_F(MoverTest, WholeRevolutionsAreInvisibleAtTheTargetAQuarterShowsUntilTheRe
     // The return leg starts from the target's own rotation; its spin grows again from 0.
     ExpectNear(Position(), Vector3::Lerp(targetPosition, startPosition, kStep), kTolerance,
                "return leg position");
-    EXPECT_TRUE(SameRotation(Rotation(),
-                             Quaternion::Lerp(targetRotation, Quaternion::identity, kStep) *
-                                 Quaternion::AngleAxis(9.0f, Vector3::up)));
+    EXPECT_TRUE(
+        SameRotation(Rotation(), Quaternion::Lerp(targetRotation, Quaternion::identity, kStep) *
+                                     Quaternion::AngleAxis(9.0f, Vector3::up)));
 }
 
 TEST_F(MoverTest, DisablingGoesBackToTheStartPositionAndEnablingResumesTheLeg) {
@@ -206,8 +205,8 @@ TEST_F(MoverTest, DisablingGoesBackToTheStartPositionAndEnablingResumesTheLeg) {
     Enable();
     // The kept rotation is the new start; the leg goes on from t.
     EXPECT_TRUE(SameRotation(mover->details.start.rotation, turned));
-    ExpectLeg(startPosition, turned, targetPosition, targetRotation,
-              MoverDetailsEasingType::Linear, t + kStep, "resumed");
+    ExpectLeg(startPosition, turned, targetPosition, targetRotation, MoverDetailsEasingType::Linear,
+              t + kStep, "resumed");
     // After an arrival the next enabling starts its leg from 0.
     for (int i = 0; i < 6; ++i) {
         Step();
