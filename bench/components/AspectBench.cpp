@@ -2,7 +2,7 @@
 // the same aspect on a camera it found once. Both report time and heap allocations per frame
 // (target: none).
 #include "bench/common/AllocationCounter.h"
-#include "platform/engine/Camera.h"
+#include "platform/engine/render/Camera.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Player.h"
 #include "src/components/ForceAspectRatio.h"

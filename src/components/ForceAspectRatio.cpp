@@ -1,8 +1,8 @@
 #include "src/components/ForceAspectRatio.h"
 
-#include "platform/engine/Camera.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/render/Camera.h"
 #include "platform/engine/serial/TypeRegistry.h"
 
 #include <cmath>

@@ -1,7 +1,7 @@
 #include "platform/engine/Application.h"
-#include "platform/engine/Camera.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Player.h"
+#include "platform/engine/render/Camera.h"
 #include "src/components/ForceAspectRatio.h"
 #include "tests/support/LogCapture.h"
 
