@@ -3,9 +3,12 @@
 namespace engine {
 namespace {
 
+// Records are overwritten in place from one frame to the next, so that a steady frame reuses the
+// memory of the last one's (texts and float lists included).
 struct FrameLog {
     std::vector<CameraRenderRecord> renders;
     std::vector<BlitRecord> blits;
+    std::size_t blitCount = 0;
 };
 
 FrameLog& Log() {
@@ -24,35 +27,44 @@ std::span<const CameraRenderRecord> RenderLog::Renders() noexcept {
 }
 
 std::span<const BlitRecord> RenderLog::Blits() noexcept {
-    return Log().blits;
+    return {Log().blits.data(), Log().blitCount};
 }
 
 void RenderLog::AddRender(CameraRenderRecord record) {
     Log().renders.push_back(std::move(record));
 }
 
-void RenderLog::AddBlit(BlitRecord record) {
-    Log().blits.push_back(std::move(record));
+BlitRecord& RenderLog::NextBlit() {
+    FrameLog& log = Log();
+    if (log.blitCount == log.blits.size())
+        log.blits.emplace_back();
+    return log.blits[log.blitCount++];
 }
 
 void RenderLog::BeginFrame() noexcept {
     Log().renders.clear();
-    Log().blits.clear();
+    Log().blitCount = 0;
 }
 
 void Graphics::Blit(ObjectPtr<RenderTexture> source, ObjectPtr<RenderTexture> destination) {
-    RenderLog::AddBlit({source, destination, {}, -1, {}});
+    BlitRecord& record = RenderLog::NextBlit();
+    record.source = source;
+    record.destination = destination;
+    record.shader.clear();
+    record.pass = -1;
+    record.floats.clear();
 }
 
 void Graphics::Blit(ObjectPtr<RenderTexture> source, ObjectPtr<RenderTexture> destination,
                     const Material& material, int pass) {
+    BlitRecord& record = RenderLog::NextBlit();
+    record.source = source;
+    record.destination = destination;
     const auto& shader = material.GetShader();
+    record.shader.assign(shader ? std::string_view(shader->Name()) : std::string_view());
+    record.pass = pass;
     const auto floats = material.Floats();
-    RenderLog::AddBlit({source,
-                        destination,
-                        shader ? shader->Name() : std::string(),
-                        pass,
-                        {floats.begin(), floats.end()}});
+    record.floats.assign(floats.begin(), floats.end());
 }
 
 int QualitySettings::PixelLightCount() noexcept {

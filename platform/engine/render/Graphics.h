@@ -46,7 +46,8 @@ public:
     static std::span<const CameraRenderRecord> Renders() noexcept;
     static std::span<const BlitRecord> Blits() noexcept;
     static void AddRender(CameraRenderRecord record);
-    static void AddBlit(BlitRecord record);
+    // The next blit record to fill in (its old contents are the caller's to overwrite).
+    static BlitRecord& NextBlit();
     // Forgets the last frame's records, keeping the memory.
     static void BeginFrame() noexcept;
 };

@@ -67,9 +67,11 @@ void RenderStep::RenderFrame() {
     static std::vector<ObjectPtr<Camera>> order;
     const auto enabled = Camera::Enabled();
     order.assign(enabled.begin(), enabled.end());
-    std::stable_sort(
-        order.begin(), order.end(),
-        [](const ObjectPtr<Camera>& a, const ObjectPtr<Camera>& b) { return a->depth < b->depth; });
+    // By depth, ties in enabling order. An insertion sort: a handful of cameras, and unlike
+    // std::stable_sort it needs no buffer.
+    for (std::size_t i = 1; i < order.size(); ++i)
+        for (std::size_t j = i; j > 0 && order[j]->depth < order[j - 1]->depth; --j)
+            std::swap(order[j], order[j - 1]);
     for (const auto& camera : order)
         if (camera && camera->IsActiveAndEnabled())
             RenderCamera(*camera);
