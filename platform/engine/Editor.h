@@ -1,6 +1,6 @@
-// The two editor notions that gizmo drawing reads: whether the game is playing (the headless
-// player sets it when it runs; tests and tools set or clear it) and the object selected in the
-// editor (none unless a tool or test selects one). Main thread.
+// The editor notions: whether the game is playing (the headless player sets it when it runs;
+// tests and tools set or clear it), the object selected in the editor (none unless a tool or
+// test selects one) — both read by gizmo drawing — and the notice of edited values. Main thread.
 #pragma once
 
 #include "platform/engine/GameObject.h"
@@ -8,8 +8,14 @@
 
 namespace engine {
 
+class Behaviour;
+
 class Editor {
 public:
+    // Tells the behaviour (when it takes ValuesEditedHook, render/RenderHooks.h) that its values
+    // were edited.
+    static void ValuesEdited(Behaviour& behaviour);
+
     // False until set.
     static bool IsPlaying() noexcept;
     static void SetPlaying(bool playing) noexcept;
