@@ -116,6 +116,22 @@ TEST_F(MovementTest, RestingAgainstAWallUsesEveryPushBackPass) {
     }
 }
 
+TEST_F(MovementTest, OnePassMovesOutOfEveryOverlappedColliderInTurn) {
+    // Two walls meeting at a right angle along the vertical line x = 0, z = 0 (faces x = 0 and
+    // z = 0, the corner's inside towards +x +z). A sphere reaching into both is pushed out of
+    // each in turn within one pass (the overlap list is not queried again after a push), ending
+    // one radius from each face; further passes keep it there.
+    MakeBox("WallX", Vector3(-0.5f, 1, 2), Vector3(1, 4, 6));
+    MakeBox("WallZ", Vector3(2, 1, -0.5f), Vector3(6, 4, 1));
+    for (int passes : {1, 3}) {
+        Character c = Bare(Vector3(0.3f, 0, 0.2f), 1);
+        c.controller->recursivePushBack = passes;
+        Collide(c);
+        ExpectNear(c.Position(), Vector3(kRadius, 0, kRadius), kTolerance, "settled");
+        Object::DestroyImmediate(c.object.Get());
+    }
+}
+
 TEST_F(MovementTest, SphereLayoutFollowsTheCapsuleAndTheCount) {
     struct Case {
         int spheres;

@@ -132,6 +132,38 @@ TEST_F(PhysicsQueryTest, SphereCastsTouchWhereTheSphereFirstMeetsTheSurface) {
     ExpectNear(hit.normal, Vector3::up, "mesh normal");
 }
 
+TEST_F(PhysicsQueryTest, TurnedCapsulesAndScaledMeshesAreMetWhereTheyAre) {
+    // A capsule turned 90 degrees about z lies along x: a ray down at x = 1.2 meets its
+    // cylinder one radius above the axis.
+    auto capsule = Make<CapsuleCollider>("Capsule", Vector3(0, 1, 0));
+    capsule->GetTransform().SetRotation(Quaternion::AngleAxis(90.0f, Vector3::forward));
+    capsule->SetRadius(0.5f);
+    capsule->SetHeight(4.0f);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(Vector3(1.2f, 5, 0), Vector3::down, hit, 10.0f));
+    EXPECT_NEAR(hit.point.y, 1.5f, kTolerance);
+    // Past the cap (1.5 + 0.5 from the centre along x) it meets nothing.
+    EXPECT_FALSE(Physics::Raycast(Vector3(2.1f, 5, 0), Vector3::down, hit, 10.0f));
+
+    // A quad scaled 3 along x under a parent turned 90 degrees about up: its long side now
+    // runs along z.
+    ObjectPtr<GameObject> parent = GameObject::Create("Parent");
+    parent->GetTransform().SetPosition(Vector3(20, 0, 0));
+    parent->GetTransform().SetRotation(Quaternion::AngleAxis(90.0f, Vector3::up));
+    auto mesh = Make<MeshCollider>("Mesh", Vector3::zero);
+    mesh->SetMesh(UpFacingQuad());
+    mesh->GetTransform().SetParent(ObjectPtr<Transform>(&parent->GetTransform()), false);
+    mesh->GetTransform().SetLocalScale(Vector3(3, 1, 1));
+    EXPECT_TRUE(Physics::Raycast(Vector3(20, 1, 2.5f), Vector3::down, hit, 5.0f));
+    EXPECT_FALSE(Physics::Raycast(Vector3(22.5f, 1, 0), Vector3::down, hit, 5.0f));
+    // A sphere cast against a sphere: the centres meet at the sum of the radii.
+    auto ball = Make<SphereCollider>("Ball", Vector3(40, 0, 0));
+    ASSERT_TRUE(Physics::SphereCast(Vector3(40, 0, -5), 0.25f, Vector3::forward, hit, 10.0f));
+    EXPECT_NEAR(hit.distance, 5.0f - 0.75f, kTolerance);
+    ExpectNear(hit.point, Vector3(40, 0, -0.5f), "ball point");
+    EXPECT_EQ(hit.collider, ObjectPtr<Collider>(ball));
+}
+
 TEST_F(PhysicsQueryTest, CastsNeverReportWhatTheyStartInside) {
     auto box = Make<BoxCollider>("Box", Vector3::zero);
     box->SetSize(Vector3(2, 2, 2));
