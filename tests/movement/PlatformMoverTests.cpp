@@ -5,6 +5,7 @@
 #include "platform/engine/Editor.h"
 #include "platform/engine/MeshFilter.h"
 #include "platform/engine/Time.h"
+#include "platform/engine/serial/Instantiate.h"
 #include "platform/physics/Rigidbody.h"
 #include "src/movement/PlatformMover.h"
 #include "tests/engine/EngineTestSupport.h"
@@ -288,6 +289,21 @@ TEST_F(MoverTest, GizmosShowTheLineAndTheMeshAtBothPoses) {
     }
     Editor::SetPlaying(false);
     Editor::SetSelectedObject({});
+}
+
+TEST_F(MoverTest, ACopyRunsOnItsOwnSettings) {
+    mover->details.start.toggleOnly = true; // both wait at the start
+    Enable();
+    ObjectPtr<GameObject> copy = Instantiate(platform);
+    ObjectPtr<PlatformMover> copied = copy->GetComponent<PlatformMover>();
+    ASSERT_TRUE(copied);
+    EXPECT_EQ(copied->_previousDetails, &copied->details.start);
+    EXPECT_EQ(copied->_nextDetails, &copied->details.target);
+    EXPECT_EQ(mover->_previousDetails, &mover->details.start);
+    copied->Toggle();
+    Step();
+    ExpectPose(startPosition, Quaternion::identity, "the original still waits");
+    EXPECT_GT((copy->GetTransform().GetPosition() - startPosition).Magnitude(), 0.1f);
 }
 
 TEST_F(MoverTest, EditorResetMakesTheRigidBodyKinematicAndHeavy) {
