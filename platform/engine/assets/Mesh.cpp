@@ -1,5 +1,6 @@
 #include "platform/engine/assets/Mesh.h"
 
+#include "platform/engine/MeshFilter.h"
 #include "platform/engine/serial/TypeRegistry.h"
 
 namespace engine {
@@ -20,4 +21,6 @@ bool Mesh::IsValidTriangle(int triangle) const noexcept {
 
 } // namespace engine
 
+// Registered together: whatever uses meshes pulls this file in, so a scene can name both.
 FLOORGLOW_REGISTER_DATA(engine::Mesh, "Mesh")
+FLOORGLOW_REGISTER_COMPONENT(engine::MeshFilter, "MeshFilter")
