@@ -55,6 +55,11 @@ public:
     // The body kept in memory, or null for handlers that keep none.
     virtual const io::Bytes* Buffer() const { return nullptr; }
 
+    // Whether the handler may be destroyed on a worker thread once its request is done (and its
+    // last handle gone): true for handlers that hold nothing but memory, which the frame then
+    // need not spend time freeing.
+    virtual bool MayBeDestroyedOffMainThread() const { return false; }
+
     // Why Receive refused data or Process failed.
     virtual std::string Error() const { return "Failed to write data"; }
 };
@@ -66,6 +71,7 @@ public:
     bool Receive(std::span<const std::uint8_t> data) override;
     bool ReceiveWhole(io::Bytes data) override;
     const io::Bytes* Buffer() const override { return &m_data; }
+    bool MayBeDestroyedOffMainThread() const override { return true; }
     // Hands the body over, leaving the buffer empty.
     io::Bytes Take() noexcept { return std::move(m_data); }
 

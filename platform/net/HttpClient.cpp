@@ -118,7 +118,7 @@ HttpClient::HttpClient() : HttpClient(io::IoPool::Shared()) {}
 HttpClient::HttpClient(io::IoPool& pool)
     : m_pool(pool), m_mailbox(std::make_shared<detail::Mailbox>()) {
     CurlGlobalInit();
-    m_network = std::make_unique<detail::NetworkThread>(m_pool, m_mailbox);
+    m_network = std::make_shared<detail::NetworkThread>(m_pool, m_mailbox);
     m_active.reserve(64);
     m_handedBack.reserve(64);
 }
@@ -162,6 +162,7 @@ void HttpClient::Start(const std::shared_ptr<RequestCore>& core) {
         AttachToCurrentPlayer();
     core->phase = Phase::Running;
     core->client = this;
+    core->disposer = m_network;
     core->activeIndex = m_active.size();
     m_active.push_back(core);
     const Scheme scheme = SchemeOf(core->url);
@@ -213,69 +214,8 @@ void HttpClient::StartLocal(const std::shared_ptr<RequestCore>& core, std::strin
 }
 
 void HttpClient::StartTransfer(const std::shared_ptr<RequestCore>& core) {
-    CURL* easy = curl_easy_init();
-    if (!easy) {
-        FailAtStart(*core, "Out of memory");
-        return;
-    }
-    core->easy = easy;
-    RequestCore* raw = core.get();
-    curl_easy_setopt(easy, CURLOPT_PRIVATE, raw);
-    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(easy, CURLOPT_PROXY, "");
-    curl_easy_setopt(easy, CURLOPT_NOPROXY, "*");
-    // Only web protocols, also after a redirect: a server must not send us to file://.
-    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 32L);
-    curl_easy_setopt(easy, CURLOPT_BUFFERSIZE, 100L * 1024L);
-    curl_easy_setopt(easy, CURLOPT_TIMEOUT, static_cast<long>(core->timeoutSeconds));
-
-    if (core->method == "GET" && !core->hasBody) {
-        curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
-    } else {
-        if (core->method == "POST" || core->hasBody) {
-            // The body stays alive in the core for the whole transfer.
-            curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE,
-                             static_cast<curl_off_t>(core->body.size()));
-            curl_easy_setopt(easy, CURLOPT_POSTFIELDS,
-                             core->body.empty() ? ""
-                                                : reinterpret_cast<const char*>(core->body.data()));
-        }
-        if (core->method == "HEAD")
-            curl_easy_setopt(easy, CURLOPT_NOBODY, 1L); // else libcurl waits for a body
-        else if (core->method != "POST")
-            curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, core->method.c_str());
-    }
-
-    bool hasContentType = false;
-    bool hasExpect = false;
-    for (const auto& [name, value] : core->headers) {
-        std::string line = name + ": " + value;
-        if (value.empty())
-            line = name + ";"; // libcurl's form for a header with an empty value
-        hasContentType |= base::EqualsIgnoreCase(name, "Content-Type");
-        hasExpect |= base::EqualsIgnoreCase(name, "Expect");
-        core->headerList = curl_slist_append(core->headerList, line.c_str());
-    }
-    if (core->hasBody && !hasContentType)
-        core->headerList =
-            curl_slist_append(core->headerList, "Content-Type: application/octet-stream");
-    // Bodies go out at once rather than after a second's wait for "100 Continue".
-    if (!hasExpect)
-        core->headerList = curl_slist_append(core->headerList, "Expect:");
-    curl_easy_setopt(easy, CURLOPT_HTTPHEADER, core->headerList);
-
-    if (curl_easy_setopt(easy, CURLOPT_URL, core->url.c_str()) != CURLE_OK) {
-        curl_easy_cleanup(core->easy);
-        core->easy = nullptr;
-        curl_slist_free_all(core->headerList);
-        core->headerList = nullptr;
-        FailAtStart(*core, errors::kMalformedUrl);
-        return;
-    }
-    // From here the network thread owns the transfer and the handler.
+    // From here the network thread owns the request and its handler; it also sets up the
+    // transfer, which keeps that cost off the frame.
     core->handlerHome = false;
     core->onNetwork = true;
     m_network->Add(core);

@@ -62,7 +62,7 @@ private:
 
     io::IoPool& m_pool;
     std::shared_ptr<detail::Mailbox> m_mailbox;
-    std::unique_ptr<detail::NetworkThread> m_network;
+    std::shared_ptr<detail::NetworkThread> m_network; // weakly held by its requests
     std::vector<std::shared_ptr<detail::RequestCore>> m_active;
     std::vector<std::shared_ptr<detail::RequestCore>> m_handedBack; // Pump's swap buffer
     // Aborted requests whose worker has not given them back yet.

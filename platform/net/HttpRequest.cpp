@@ -4,6 +4,7 @@
 #include "platform/base/StringTools.h"
 #include "platform/net/ErrorText.h"
 #include "platform/net/HttpClient.h"
+#include "platform/net/NetworkThread.h"
 #include "platform/net/RequestCore.h"
 
 #include <algorithm>
@@ -22,9 +23,18 @@ const io::Bytes kNoBytes;
 namespace detail {
 
 Owner::~Owner() {
+    if (!core)
+        return;
     // Nobody can look at the outcome any more: stop the transfer instead of finishing it.
-    if (core && core->phase == Phase::Running && core->client)
+    if (core->phase == Phase::Running && core->client) {
         core->client->Abort(*core);
+        return;
+    }
+    if (core->phase == Phase::Done && core->handlerHome && core.use_count() == 1 &&
+        core->handler->MayBeDestroyedOffMainThread()) {
+        if (auto thread = core->disposer.lock())
+            thread->Dispose(std::move(core));
+    }
 }
 
 } // namespace detail

@@ -1,9 +1,11 @@
 #include "platform/net/NetworkThread.h"
 
 #include "platform/base/Errors.h"
+#include "platform/base/StringTools.h"
 #include "platform/net/ErrorText.h"
 
 #include <curl/curl.h>
+#include <pthread.h>
 #include <string_view>
 
 namespace net::detail {
@@ -78,6 +80,69 @@ void FreeTransfer(RequestCore& core) {
     }
 }
 
+// A transfer of the request: its options, headers and body. Returns what stops it, if anything.
+CURLcode SetUp(RequestCore& core) {
+    CURL* easy = curl_easy_init();
+    if (!easy)
+        return CURLE_OUT_OF_MEMORY;
+    core.easy = easy;
+    RequestCore* raw = &core;
+    curl_easy_setopt(easy, CURLOPT_PRIVATE, raw);
+    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(easy, CURLOPT_PROXY, "");
+    curl_easy_setopt(easy, CURLOPT_NOPROXY, "*");
+    // Only web protocols, also after a redirect: a server must not send us to file://.
+    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 32L);
+    curl_easy_setopt(easy, CURLOPT_BUFFERSIZE, 100L * 1024L);
+    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &OnBody);
+    curl_easy_setopt(easy, CURLOPT_WRITEDATA, raw);
+    curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &OnHeader);
+    curl_easy_setopt(easy, CURLOPT_HEADERDATA, raw);
+    curl_easy_setopt(easy, CURLOPT_TIMEOUT, static_cast<long>(core.timeoutSeconds));
+
+    if (core.method == "GET" && !core.hasBody) {
+        curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+    } else {
+        if (core.method == "POST" || core.hasBody) {
+            // The body stays alive in the core for the whole transfer.
+            curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE,
+                             static_cast<curl_off_t>(core.body.size()));
+            curl_easy_setopt(easy, CURLOPT_POSTFIELDS,
+                             core.body.empty() ? ""
+                                               : reinterpret_cast<const char*>(core.body.data()));
+        }
+        if (core.method == "HEAD")
+            curl_easy_setopt(easy, CURLOPT_NOBODY, 1L); // else libcurl waits for a body
+        else if (core.method != "POST")
+            curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, core.method.c_str());
+    }
+
+    bool hasContentType = false;
+    bool hasExpect = false;
+    for (const auto& [name, value] : core.headers) {
+        std::string line = name + ": " + value;
+        if (value.empty())
+            line = name + ";"; // libcurl's form for a header with an empty value
+        hasContentType |= base::EqualsIgnoreCase(name, "Content-Type");
+        hasExpect |= base::EqualsIgnoreCase(name, "Expect");
+        core.headerList = curl_slist_append(core.headerList, line.c_str());
+    }
+    if (core.hasBody && !hasContentType)
+        core.headerList =
+            curl_slist_append(core.headerList, "Content-Type: application/octet-stream");
+    // Bodies go out at once rather than after a second's wait for "100 Continue".
+    if (!hasExpect)
+        core.headerList = curl_slist_append(core.headerList, "Expect:");
+    curl_easy_setopt(easy, CURLOPT_HTTPHEADER, core.headerList);
+
+    if (curl_easy_setopt(easy, CURLOPT_URL, core.url.c_str()) != CURLE_OK)
+        return CURLE_URL_MALFORMAT;
+    return CURLE_OK;
+}
+
 } // namespace
 
 NetworkThread::NetworkThread(io::IoPool& pool, std::shared_ptr<Mailbox> mailbox)
@@ -88,6 +153,8 @@ NetworkThread::NetworkThread(io::IoPool& pool, std::shared_ptr<Mailbox> mailbox)
     m_removes.reserve(64);
     m_takenAdds.reserve(64);
     m_takenRemoves.reserve(64);
+    m_disposals.reserve(64);
+    m_takenDisposals.reserve(64);
     m_running.reserve(64);
     m_thread = std::thread([this] { Run(); });
 }
@@ -97,37 +164,51 @@ NetworkThread::~NetworkThread() {
         std::lock_guard lock(m_mutex);
         m_stopping = true;
     }
-    curl_multi_wakeup(m_multi);
+    curl_multi_wakeup(m_multi); // whether it waits or not: the flag is no help here
     m_thread.join();
     for (auto& core : m_running) {
         curl_multi_remove_handle(m_multi, core->easy);
         core->inMulti = false;
         FreeTransfer(*core);
     }
-    for (auto& core : m_adds)
-        FreeTransfer(*core);
     m_running.clear();
     m_adds.clear();
     curl_multi_cleanup(m_multi);
 }
 
 void NetworkThread::Add(std::shared_ptr<RequestCore> core) {
-    {
-        std::lock_guard lock(m_mutex);
-        m_adds.push_back(std::move(core));
-    }
-    curl_multi_wakeup(m_multi);
+    Command(m_adds, std::move(core));
 }
 
 void NetworkThread::Remove(std::shared_ptr<RequestCore> core) {
+    Command(m_removes, std::move(core));
+}
+
+void NetworkThread::Dispose(std::shared_ptr<RequestCore> core) {
+    std::lock_guard lock(m_mutex);
+    m_disposals.push_back(std::move(core));
+}
+
+void NetworkThread::Command(std::vector<std::shared_ptr<RequestCore>>& list,
+                            std::shared_ptr<RequestCore> core) {
     {
         std::lock_guard lock(m_mutex);
-        m_removes.push_back(std::move(core));
+        list.push_back(std::move(core));
     }
-    curl_multi_wakeup(m_multi);
+    // A wake-up only for a thread that waits on the sockets and has not been woken yet: a
+    // thread at work takes every queued command before it waits again, and the system call
+    // would cost the frame more than the rest of sending.
+    if (m_waiting.exchange(false))
+        curl_multi_wakeup(m_multi);
+}
+
+bool NetworkThread::HasCommands() {
+    std::lock_guard lock(m_mutex);
+    return m_stopping || !m_adds.empty() || !m_removes.empty();
 }
 
 void NetworkThread::Run() {
+    pthread_setname_np(pthread_self(), "fg-net"); // for debuggers and profilers
     for (;;) {
         {
             std::lock_guard lock(m_mutex);
@@ -135,7 +216,9 @@ void NetworkThread::Run() {
                 return;
             m_takenAdds.swap(m_adds);
             m_takenRemoves.swap(m_removes);
+            m_takenDisposals.swap(m_disposals);
         }
+        m_takenDisposals.clear();
         // Adds first: a request aborted right after it was sent comes in both lists.
         for (auto& core : m_takenAdds)
             Attach(core);
@@ -157,20 +240,23 @@ void NetworkThread::Run() {
             if (core)
                 Finish(*core, message->data.result);
         }
-        curl_multi_poll(m_multi, nullptr, 0, kPollMilliseconds, nullptr);
+        // Waiting is announced before the last look at the commands, so that a command queued
+        // meanwhile either is seen here or finds the flag and wakes the thread.
+        m_waiting.store(true);
+        if (!HasCommands())
+            curl_multi_poll(m_multi, nullptr, 0, kPollMilliseconds, nullptr);
+        m_waiting.store(false);
     }
 }
 
 void NetworkThread::Attach(const std::shared_ptr<RequestCore>& core) {
-    RequestCore* raw = core.get();
-    curl_easy_setopt(raw->easy, CURLOPT_WRITEFUNCTION, &OnBody);
-    curl_easy_setopt(raw->easy, CURLOPT_WRITEDATA, raw);
-    curl_easy_setopt(raw->easy, CURLOPT_HEADERFUNCTION, &OnHeader);
-    curl_easy_setopt(raw->easy, CURLOPT_HEADERDATA, raw);
-    if (curl_multi_add_handle(m_multi, core->easy) != CURLM_OK) {
+    CURLcode failed = SetUp(*core);
+    if (failed == CURLE_OK && curl_multi_add_handle(m_multi, core->easy) != CURLM_OK)
+        failed = CURLE_FAILED_INIT;
+    if (failed != CURLE_OK) {
         FreeTransfer(*core);
         core->end = WorkerEnd::Transfer;
-        core->curlCode = CURLE_FAILED_INIT;
+        core->curlCode = failed;
         m_mailbox->Post(core);
         return;
     }

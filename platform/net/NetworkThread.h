@@ -8,6 +8,7 @@
 #include "platform/io/IoPool.h"
 #include "platform/net/Mailbox.h"
 
+#include <atomic>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -25,13 +26,19 @@ public:
     NetworkThread(const NetworkThread&) = delete;
     NetworkThread& operator=(const NetworkThread&) = delete;
 
-    // Main thread. Add: a request whose easy handle is set up; from now on the thread owns the
-    // handle and the handler. Remove: an aborted request; it is handed back as released if it
+    // Main thread. Add: a request to transfer; from now on the thread owns its transfer and its
+    // handler. Remove: an aborted request; it is handed back as released if it
     // was still running, else its ordinary hand-back is on its way.
     void Add(std::shared_ptr<RequestCore> core);
     void Remove(std::shared_ptr<RequestCore> core);
+    // Main thread: the last reference of a finished request, destroyed here at the thread's next
+    // turn (no wake-up: it is no hurry).
+    void Dispose(std::shared_ptr<RequestCore> core);
 
 private:
+    void Command(std::vector<std::shared_ptr<RequestCore>>& list,
+                 std::shared_ptr<RequestCore> core);
+    bool HasCommands();
     void Run();
     void Attach(const std::shared_ptr<RequestCore>& core);
     void Finish(RequestCore& core, int curlCode);
@@ -45,11 +52,14 @@ private:
     std::mutex m_mutex; // guards the commands and m_stopping
     std::vector<std::shared_ptr<RequestCore>> m_adds;
     std::vector<std::shared_ptr<RequestCore>> m_removes;
+    std::vector<std::shared_ptr<RequestCore>> m_disposals;
     bool m_stopping = false;
+    std::atomic<bool> m_waiting{false}; // the thread is in (or about to enter) its socket wait
 
     // The thread's own.
     std::vector<std::shared_ptr<RequestCore>> m_takenAdds;
     std::vector<std::shared_ptr<RequestCore>> m_takenRemoves;
+    std::vector<std::shared_ptr<RequestCore>> m_takenDisposals;
     std::vector<std::shared_ptr<RequestCore>> m_running;
 
     std::thread m_thread;

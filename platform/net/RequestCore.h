@@ -23,6 +23,8 @@ enum class RequestResult;
 
 namespace detail {
 
+class NetworkThread;
+
 enum class Phase { Created, Running, Done };
 
 // How the worker part of a request ended, written by the worker before the request is handed
@@ -56,6 +58,9 @@ struct RequestCore {
     bool handlerHome = true;
     bool onNetwork = false; // a transfer handed to the network thread (not a local read)
     bool aborted = false;   // ended by Abort: whatever its worker still delivers is dropped
+    // Where a finished request whose handler allows it is destroyed, so that freeing its body
+    // costs the frame nothing.
+    std::weak_ptr<NetworkThread> disposer;
 
     // Set by the main thread on Abort; the worker stops feeding the handler when it sees it.
     std::atomic<bool> abandoned{false};
