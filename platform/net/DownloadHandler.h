@@ -3,7 +3,9 @@
 // handlers turn it into an asset bundle or a texture. Begin, Receive, ReceiveWhole and Prepare run
 // on a worker thread of the client (network thread or I/O pool thread) while the request is in
 // flight, never two at once; the others run on the main thread, which does not touch the handler
-// while a worker has it.
+// while a worker has it. A handler goes away with its request on whichever thread lets go of it
+// last, mostly the network thread (which keeps freeing bodies off the frame): its destructor
+// must not touch engine objects (handles, being ids, may go anywhere).
 #pragma once
 
 #include "platform/io/Bytes.h"
@@ -55,11 +57,6 @@ public:
     // The body kept in memory, or null for handlers that keep none.
     virtual const io::Bytes* Buffer() const { return nullptr; }
 
-    // Whether the handler may be destroyed on a worker thread once its request is done (and its
-    // last handle gone): true for handlers that hold nothing but memory, which the frame then
-    // need not spend time freeing.
-    virtual bool MayBeDestroyedOffMainThread() const { return false; }
-
     // Why Receive refused data or Process failed.
     virtual std::string Error() const { return "Failed to write data"; }
 };
@@ -71,7 +68,6 @@ public:
     bool Receive(std::span<const std::uint8_t> data) override;
     bool ReceiveWhole(io::Bytes data) override;
     const io::Bytes* Buffer() const override { return &m_data; }
-    bool MayBeDestroyedOffMainThread() const override { return true; }
     // Hands the body over, leaving the buffer empty.
     io::Bytes Take() noexcept { return std::move(m_data); }
 

@@ -8,6 +8,7 @@
 #include "platform/net/RequestCore.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace net {
 namespace {
@@ -30,8 +31,8 @@ Owner::~Owner() {
         core->client->Abort(*core);
         return;
     }
-    if (core->phase == Phase::Done && core->handlerHome && core.use_count() == 1 &&
-        core->handler->MayBeDestroyedOffMainThread()) {
+    // A finished request is freed on its network thread, body and all, rather than in the frame.
+    if (core->phase == Phase::Done && core->handlerHome && core.use_count() == 1) {
         if (auto thread = core->disposer.lock())
             thread->Dispose(std::move(core));
     }
@@ -181,7 +182,10 @@ float HttpRequest::DownloadProgress() const {
         return 0.0f;
     const double fraction = static_cast<double>(core.received.load(std::memory_order_relaxed)) /
                             static_cast<double>(expected);
-    return static_cast<float>(std::min(fraction, 1.0));
+    // Every byte may be in before the request is done (its content is still being made, or the
+    // hand-back waits for the next frame): 1 stays the mark of a finished request.
+    const double cap = core.phase == detail::Phase::Done ? 1.0 : std::nextafter(1.0f, 0.0f);
+    return static_cast<float>(std::min(fraction, cap));
 }
 
 const io::Bytes& HttpRequest::Data() const {

@@ -82,8 +82,8 @@ public:
     long ResponseCode() const;
     // Body bytes received so far.
     std::uint64_t DownloadedBytes() const;
-    // Received / announced length, 0 to 1; 0 until done when the length is unknown; 1 after a
-    // success; after a failure the fraction reached.
+    // Received / announced length, 0 to 1; 0 until done when the length is unknown; below 1
+    // until done, 1 after a success; after a failure the fraction reached.
     float DownloadProgress() const;
 
     // The body kept by the buffering handler (empty for other handlers), also for HTTP errors;

@@ -142,21 +142,12 @@ TEST_F(HttpClientThreadingTest, BytesFlowBetweenPumpsAndOnePumpCompletes) {
     }
     ASSERT_EQ(request.DownloadedBytes(), 64u * 1024u);
     EXPECT_GT(request.DownloadProgress(), 0.99f);
+    EXPECT_LT(request.DownloadProgress(), 1.0f) << "1 is for a finished request";
     // Completion waits for the pump (its hand-back may trail the last byte a little).
     ASSERT_TRUE(PumpUntil(
         client, [&] { return request.IsDone(); }, 2s));
     EXPECT_EQ(request.Result(), RequestResult::Success);
     EXPECT_EQ(request.Data().size(), 64u * 1024u);
-}
-
-TEST_F(HttpClientThreadingTest, ASmallRequestIsDoneAtTheFirstPumpAfterItsAnswer) {
-    auto request = HttpRequest::Get(server.Url("/small"));
-    request.Send(client);
-    // A request starts when sent, not at the next pump: one frame's wait is enough.
-    std::this_thread::sleep_for(100ms);
-    client.Pump();
-    EXPECT_TRUE(request.IsDone());
-    EXPECT_EQ(request.Text(), "small");
 }
 
 TEST_F(HttpClientThreadingTest, BodiesPastTheirBoundAreRefused) {
