@@ -99,15 +99,15 @@ void ReadLocal(RequestCore& core, const std::string& source, bool jar) {
     }
     if (core.abandoned.load(std::memory_order_relaxed))
         return;
+    // Published when the request is adopted: a local answer goes from nothing to done at once.
     const auto size = static_cast<std::int64_t>(data.size());
-    core.expectedLength.store(size, std::memory_order_relaxed);
+    core.localSize = static_cast<std::uint64_t>(size);
     core.handler->Begin(size);
     core.begun = true;
     if (!core.handler->ReceiveWhole(std::move(data))) {
         core.localError = core.handler->Error();
         return;
     }
-    core.received.store(static_cast<std::uint64_t>(size), std::memory_order_relaxed);
     detail::PrepareIfAnswered(core);
 }
 
@@ -248,10 +248,14 @@ void HttpClient::Adopt(RequestCore& core) {
         return;
     Detach(core);
     if (core.end == WorkerEnd::Local) {
-        if (!core.localError.empty())
+        if (!core.localError.empty()) {
             MarkDone(core, RequestResult::ConnectionError, core.localError);
-        else
-            MarkAnswered(core);
+            return;
+        }
+        core.expectedLength.store(static_cast<std::int64_t>(core.localSize),
+                                  std::memory_order_relaxed);
+        core.received.store(core.localSize, std::memory_order_relaxed);
+        MarkAnswered(core);
         return;
     }
     const auto code = static_cast<CURLcode>(core.curlCode);

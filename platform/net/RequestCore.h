@@ -80,7 +80,8 @@ struct RequestCore {
     int curlCode = 0;
     long status = 0;
     std::string localError;
-    bool prepared = true; // DownloadHandler::Prepare succeeded (or was not needed)
+    std::uint64_t localSize = 0; // bytes of a local answer
+    bool prepared = true;        // DownloadHandler::Prepare succeeded (or was not needed)
 };
 
 // What user handles share: the last one going away while the request runs aborts it.
