@@ -1,7 +1,7 @@
 #include "platform/net/BundleCache.h"
 
-#include "platform/base/Errors.h"
 #include "platform/engine/Application.h"
+#include "platform/base/Errors.h"
 #include "platform/io/File.h"
 
 #include <algorithm>

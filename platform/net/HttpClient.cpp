@@ -138,6 +138,7 @@ HttpClient::~HttpClient() {
     while (!m_active.empty()) {
         auto core = m_active.back();
         core->handlerHome = true;
+        core->aborted = true;
         Detach(*core);
         MarkDone(*core, RequestResult::ConnectionError, errors::kAborted);
     }
