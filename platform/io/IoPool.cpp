@@ -2,6 +2,7 @@
 
 #include "platform/base/Errors.h"
 #include "platform/io/DescriptorIo.h"
+#include "platform/io/File.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -137,6 +138,57 @@ void IoPool::WriteAsync(const std::string& path, Bytes bytes, WriteCallback call
                 callback(status);
         });
     });
+}
+
+void IoPool::WriteAtomicAsync(const std::string& path, Bytes bytes, WriteCallback callback,
+                              MainThreadQueue& deliverOn) {
+    PathWrite write{std::move(bytes), [callback = std::move(callback),
+                                       poster = deliverOn.GetPoster()](IoStatus status) mutable {
+                        poster.Post([status = std::move(status), callback = std::move(callback)] {
+                            if (callback)
+                                callback(status);
+                        });
+                    }};
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_stopping)
+            throw engine::InvalidOperationException("The I/O pool has been shut down.");
+        auto [queued, fresh] = m_pathWrites.try_emplace(path);
+        if (!fresh) {
+            // A write of this path is in flight: this one follows it, on the same job.
+            queued->second.push_back(std::move(write));
+            return;
+        }
+    }
+    try {
+        Submit([this, path, write = std::move(write)]() mutable {
+            DrainPathWrites(std::move(path), std::move(write));
+        });
+    } catch (...) {
+        std::lock_guard lock(m_mutex);
+        m_pathWrites.erase(path);
+        throw;
+    }
+}
+
+void IoPool::DrainPathWrites(std::string path, PathWrite write) {
+    for (;;) {
+        IoStatus status;
+        try {
+            File::WriteAllBytesAtomic(path, write.bytes);
+        } catch (const std::exception& e) {
+            status.error = e.what();
+        }
+        write.done(std::move(status));
+        std::lock_guard lock(m_mutex);
+        auto queued = m_pathWrites.find(path);
+        if (queued->second.empty()) {
+            m_pathWrites.erase(queued);
+            return;
+        }
+        write = std::move(queued->second.front());
+        queued->second.pop_front();
+    }
 }
 
 void IoPool::Shutdown() {
