@@ -84,7 +84,7 @@ std::string Join(const std::vector<std::string>& parts, char separator) {
 PackageInfo& CurrentRow() {
     PackageInfo* row = PackageConfig::Singleton().GetPackageInfo();
     if (!row) {
-        throw engine::NullReferenceException("The server table has no row for the build channel.");
+        throw engine::NullReferenceException(PackageConfig::NoRowMessage());
     }
     return *row;
 }
@@ -240,6 +240,9 @@ engine::Task LoadDll::DownloadWebDll() {
         startFromDllAB(dllAB, true);
         co_return;
     }
+    // The retry panel alone does not say what went wrong; the log line does.
+    engine::Log::Info("Code bundle download failed, url: " + dLLUrl +
+                      ", error: " + request.Error());
     OfferDownloadRetry();
 }
 

@@ -312,6 +312,30 @@ TEST(LaunchTests, ProgressFillsTheFirstTenthOfTheBar) {
     EXPECT_FALSE(world.ScreenPart("Panel/Message")->ActiveSelf());
 }
 
+// A failed download says why in the log before the retry panel appears.
+TEST(LaunchTests, FailedCodeDownloadIsLoggedWithItsUrlAndError) {
+    const struct {
+        const char* what;
+        std::string bytes; // empty: the server answers 404
+        const char* error;
+    } cases[] = {
+        {"an HTTP error", "", "HTTP/1.1 404 Not Found"},
+        {"bytes that are no bundle", "not a zip at all", "Cannot open asset bundle"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        LaunchWorld world;
+        if (!c.bytes.empty()) {
+            world.Server().SetCodeBundle(c.bytes);
+        }
+        world.Server().SetReply(Reply(0));
+        world.Start();
+        ASSERT_TRUE(world.RunUntil([&] { return RetryShown(world); }));
+        EXPECT_TRUE(world.LoggedInfo("Code bundle download failed, url: " + CodeUrl(world) +
+                                     ", error: " + c.error));
+    }
+}
+
 TEST(LaunchTests, CodeBundlesWithoutThePublishersSignatureAreRefused) {
     const launchtest::Publisher stranger;
     const struct {
