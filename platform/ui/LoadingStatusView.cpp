@@ -79,6 +79,12 @@ void LoadingStatusView::Update() {
     if (m_line == m_shown) {
         return;
     }
+    if (m_line.empty() && m_mode == Mode::InPlace) {
+        // The screen is gone: its last state stays on the terminal as an ordinary line, and
+        // later log lines follow below it instead of drawing it again.
+        Finish();
+        return;
+    }
     m_shown = m_line;
     Write(m_shown);
 }
