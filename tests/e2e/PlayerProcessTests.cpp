@@ -37,6 +37,21 @@ TEST(PlayerProcess, SecondWebStartIsAnsweredFromTheBundleCache) {
     }
 }
 
+// A start-up that stops (here: maintenance) never asks to quit: the frame limit ends the run
+// with its own exit code and the reason on stderr, so it cannot pass for a good run.
+TEST(PlayerProcess, AStartUpThatStopsEndsAtTheLimitWithItsOwnCode) {
+    sample::UpdateInfo maintenance;
+    maintenance.serverStatus = 1;
+    e2e::ServedContent content(maintenance);
+    const auto run = e2e::RunChild(PlayerArgs(content, {"--fixed-dt", "0.02", "--frames", "200"}));
+    ASSERT_FALSE(run.timedOut) << run.output;
+    EXPECT_EQ(run.exitCode, 124) << run.output;
+    EXPECT_NE(run.output.find("stopped at the frame limit of 200 frames before the game asked to "
+                              "quit"),
+              std::string::npos)
+        << run.output;
+}
+
 // A newer code version in the reply fetches the bundle again.
 TEST(PlayerProcess, NewCodeVersionIsDownloadedAgain) {
     e2e::ServedContent content;
@@ -57,7 +72,7 @@ TEST(PlayerProcess, ServesItsOwnContentAndShowsTheLoadingScreen) {
     const auto& layout = content.Layout();
     const std::vector<std::string> args =
         PlayerArgs(content, {"--serve", layout.serverDir, "--serve-rate", "400000",
-                             "--status-lines", "--until-quit"});
+                             "--status-lines", "--time-limit", "25"});
     const auto run = e2e::RunChild(args);
     EXPECT_EQ(run.exitCode, 0) << run.output;
     EXPECT_NE(run.output.find("(6 channel rows)"), std::string::npos) << run.output;
