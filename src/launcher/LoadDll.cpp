@@ -197,7 +197,7 @@ void LoadDll::OnGetUpdateInfoFinished(int bgIndex) {
 void LoadDll::LoadLocalDll() {
     dllAB =
         engine::AssetBundle::LoadFromFile(engine::Application::StreamingAssetsPath() + "/common");
-    startFromDllAB(dllAB, false);
+    StartTask(startFromDllAB(dllAB, false));
 }
 
 engine::Task LoadDll::DownloadWebDll() {
@@ -237,12 +237,24 @@ engine::Task LoadDll::DownloadWebDll() {
 
     if (request.Result() == net::RequestResult::Success) {
         dllAB = net::BundleOf(request);
-        startFromDllAB(dllAB, true);
+        co_await startFromDllAB(dllAB, true);
         co_return;
     }
     // The retry panel alone does not say what went wrong; the log line does.
     engine::Log::Info("Code bundle download failed, url: " + dLLUrl +
                       ", error: " + request.Error());
+    OfferDownloadRetry();
+}
+
+void LoadDll::RefuseCodeBundle(ObjectPtr<engine::AssetBundle> bundle, const std::string& why) {
+    engine::Log::Error("Code bundle " + dLLUrl + " failed verification: " + why);
+    if (bundle) {
+        bundle->Unload(true);
+    }
+    if (dllAB == bundle) {
+        dllAB.Reset();
+    }
+    net::BundleCache::Default().Drop(dLLUrl);
     OfferDownloadRetry();
 }
 
@@ -259,32 +271,26 @@ void LoadDll::ExchangeProgress(float progress) {
     LoadDllUI::Reset("", Lookup(kCheckingTip), progress * 0.1f);
 }
 
-void LoadDll::startFromDllAB(ObjectPtr<engine::AssetBundle> bundle, bool downloaded) {
+engine::Task LoadDll::startFromDllAB(ObjectPtr<engine::AssetBundle> bundle, bool downloaded) {
     if (!bundle) {
         engine::Log::Error("The code bundle did not open; the game cannot start.");
-        return;
+        co_return;
     }
     for (const std::string& name : bundle->GetAllAssetNames()) {
         engine::Log::Info("==name==>" + name);
     }
     if (downloaded) {
-        std::string why;
-        bool verified = false;
-        try {
-            verified = Common::Verify(*bundle, GameConfig::CodeSigningKey(), &why);
-        } catch (const engine::Exception& error) {
-            // A damaged entry cannot be vouched for; it is refused like a wrong signature.
-            why = error.what();
+        // Hashing a large bundle takes a while: it runs on an I/O thread while frames go on.
+        const Common::PendingVerification check =
+            Common::PendingVerification::Start(*bundle, GameConfig::CodeSigningKey());
+        auto verified = engine::WaitUntil([check] { return check.IsDone(); });
+        co_await verified;
+        if (!check.Verified()) {
+            RefuseCodeBundle(bundle, check.Reason());
+            co_return;
         }
-        if (!verified) {
-            engine::Log::Error("Code bundle " + dLLUrl + " failed verification: " + why);
-            bundle->Unload(true);
-            if (dllAB == bundle) {
-                dllAB.Reset();
-            }
-            net::BundleCache::Default().Drop(dLLUrl);
-            OfferDownloadRetry();
-            return;
+        if (!bundle) {
+            co_return; // unloaded while it was checked
         }
     }
 
@@ -292,7 +298,7 @@ void LoadDll::startFromDllAB(ObjectPtr<engine::AssetBundle> bundle, bool downloa
         bundle->LoadAsset<engine::TextAsset>("HotFix.dll.bytes");
     if (!image) {
         engine::Log::Error("The code bundle has no \"HotFix.dll.bytes\".");
-        return;
+        co_return;
     }
     // An image stays loaded for the process; a later start with the same image (a launcher made
     // again after Hide) uses it as it is, as its types are registered already.
@@ -307,12 +313,12 @@ void LoadDll::startFromDllAB(ObjectPtr<engine::AssetBundle> bundle, bool downloa
         }
     } catch (const engine::Exception& error) {
         engine::Log::Error(std::string("The game logic did not load: ") + error.what());
-        return;
+        co_return;
     }
     const ObjectPtr<engine::Prefab> core = bundle->LoadAsset<engine::Prefab>("GameCore.prefab");
     if (!core) {
         engine::Log::Error("The code bundle has no \"GameCore.prefab\".");
-        return;
+        co_return;
     }
     engine::Instantiate(core);
 }

@@ -53,8 +53,12 @@ private:
     void LoadLocalDll();
     engine::Task DownloadWebDll();
     void ExchangeProgress(float progress);
-    // `downloaded`: the bundle came from the resource server and must pass verification.
-    void startFromDllAB(engine::ObjectPtr<engine::AssetBundle> bundle, bool downloaded);
+    // `downloaded`: the bundle came from the resource server and must pass verification, which
+    // runs off the main thread (the task waits for it); a bundle from the package loads at once.
+    engine::Task startFromDllAB(engine::ObjectPtr<engine::AssetBundle> bundle, bool downloaded);
+    // Unloads a bundle that failed verification, drops it from the bundle cache (a failed drop
+    // is logged) and offers the retry panel.
+    void RefuseCodeBundle(engine::ObjectPtr<engine::AssetBundle> bundle, const std::string& why);
     void RootUrl();
     std::string GetBillServer();
     std::string GetSDKBillServer();

@@ -18,6 +18,7 @@
 #include "src/launcher/UI_SystemMessageBoxWnd.h"
 #include "tests/launcher/LaunchWorld.h"
 
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <regex>
 
