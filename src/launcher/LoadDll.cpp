@@ -254,7 +254,14 @@ void LoadDll::RefuseCodeBundle(ObjectPtr<engine::AssetBundle> bundle, const std:
     if (dllAB == bundle) {
         dllAB.Reset();
     }
-    net::BundleCache::Default().Drop(dLLUrl);
+    try {
+        net::BundleCache::Default().Drop(dLLUrl);
+    } catch (const engine::Exception& error) {
+        // The next attempt may then be answered from the cache again and refused again, but the
+        // player must still be able to try: the retry panel follows whatever the cache does.
+        engine::Log::Error("The refused code bundle could not be dropped from the bundle cache: " +
+                           std::string(error.what()));
+    }
     OfferDownloadRetry();
 }
 

@@ -397,6 +397,28 @@ TEST(LaunchTests, CodeBundlesWithoutThePublishersSignatureAreRefused) {
     }
 }
 
+// A refused bundle that the cache cannot drop (its folder is a link elsewhere) is logged, and the
+// player can still retry.
+TEST(LaunchTests, RefusedBundleThatCannotBeDroppedStillOffersTheRetry) {
+    LaunchWorld world;
+    world.Server().SetCodeBundle(launchtest::ZipBytes(launchtest::CodeBundleEntries("unsigned")));
+    world.Server().SetReply(Reply(2));
+    const net::BundleCache cache = net::BundleCache::Default();
+    const std::string stored = cache.Store(CodeUrl(world), 1, std::vector<std::uint8_t>{1});
+    const std::string urlFolder = io::ParentFolder(stored);
+    const std::string elsewhere = world.Root() / "elsewhere";
+    std::filesystem::rename(urlFolder, elsewhere);
+    std::filesystem::create_directory_symlink(elsewhere, urlFolder);
+
+    world.Start();
+    ASSERT_TRUE(world.RunUntil([&] { return RetryShown(world); }));
+    EXPECT_TRUE(world.LoggedError("failed verification"));
+    EXPECT_TRUE(
+        world.LoggedError("The refused code bundle could not be dropped from the bundle cache: "
+                          "Cannot delete folder"));
+    EXPECT_FALSE(world.Logged("GameCore took over"));
+}
+
 TEST(LaunchTests, BackgroundRefreshStoresTheDrawnBackgroundAndItsVersion) {
     LaunchWorld world;
     for (int i = 1; i <= 3; ++i) {
