@@ -33,12 +33,16 @@ struct OpenFile {
 std::shared_ptr<OpenFile> Open(const std::string& path, int flags, const char* what) {
     auto file = std::make_shared<OpenFile>();
     file->path = path;
-    file->fd = ::open(path.c_str(), flags | O_CLOEXEC, 0644);
+    // Non-blocking, so that a FIFO at the path cannot hang the opening thread; only regular files
+    // are read or written.
+    file->fd = ::open(path.c_str(), flags | O_CLOEXEC | O_NONBLOCK, 0644);
     if (file->fd < 0)
         throw engine::IOException(ErrorText(what, path, errno));
     struct stat st {};
     if (::fstat(file->fd, &st) == 0 && S_ISDIR(st.st_mode))
         throw engine::IOException(ErrorText(what, path, EISDIR));
+    if (!S_ISREG(st.st_mode))
+        throw engine::IOException(std::string(what) + " '" + path + "': not a regular file");
     return file;
 }
 
