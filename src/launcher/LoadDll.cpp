@@ -8,6 +8,7 @@
 #include "platform/engine/assets/TextAsset.h"
 #include "platform/engine/serial/Instantiate.h"
 #include "platform/io/File.h"
+#include "platform/io/ZipArchive.h"
 #include "platform/net/AssetRequests.h"
 #include "platform/net/BundleCache.h"
 #include "platform/net/HttpRequest.h"
@@ -78,6 +79,22 @@ std::string Join(const std::vector<std::string>& parts, char separator) {
         joined += parts[i];
     }
     return joined;
+}
+
+// The total size that the entries of a zip archive record, or nothing for bytes that are no
+// archive (an error page is stored as it came).
+std::optional<std::uint64_t> RecordedInflatedSize(const io::Bytes& bytes) {
+    try {
+        const auto archive = io::ZipArchive::OpenMemory(bytes, "background", "asset bundle");
+        std::uint64_t total = 0;
+        for (std::size_t i = 0; i < archive->Entries().size(); ++i) {
+            const std::uint64_t size = archive->EntrySize(i);
+            total = total > UINT64_MAX - size ? UINT64_MAX : total + size;
+        }
+        return total;
+    } catch (const engine::IOException&) {
+        return std::nullopt;
+    }
 }
 
 // The build channel's row of the server table.
@@ -350,7 +367,7 @@ engine::Task LoadDll::DownloadLoadingBgFromFtp(int bgIndex) {
     const std::size_t a = static_cast<std::size_t>(bgIndex);
     if (io::File::Exists(file)) {
         try {
-            parts = SplitDroppingEmpty(io::File::ReadAllText(file), ',');
+            parts = SplitDroppingEmpty(io::File::ReadAllText(file, s_maxBgVersionBytes), ',');
         } catch (const engine::Exception&) {
             co_return;
         }
@@ -368,6 +385,16 @@ engine::Task LoadDll::DownloadLoadingBgFromFtp(int bgIndex) {
         engine::Log::Error(fmt::format("Get error: {0}, url: {1}", request.Error(), url));
         co_return;
     }
+    // Every later start opens what is stored here: a bundle that would inflate past the bound is
+    // not kept (nor its version, so a later start asks again).
+    if (const std::optional<std::uint64_t> inflated = RecordedInflatedSize(request.Data());
+        inflated && *inflated > engine::AssetBundle::MaxInflatedBytes()) {
+        engine::Log::Error(fmt::format(
+            "The loading background {0} is not kept: its entries inflate to {1} bytes, more "
+            "than the {2} allowed",
+            url, *inflated, engine::AssetBundle::MaxInflatedBytes()));
+        co_return;
+    }
     try {
         // The folder first: on a first start the persistent folder may not exist yet, and the
         // background file goes into it too.
@@ -375,11 +402,13 @@ engine::Task LoadDll::DownloadLoadingBgFromFtp(int bgIndex) {
         if (!folder.empty() && !io::Directory::Exists(folder)) {
             io::Directory::Create(folder);
         }
-        io::File::WriteAllBytes(LoadDllUI::PersistLoadingBgPath(), request.Data());
+        // Whole-file replacements: a reader never sees half a file, and whatever stands at the
+        // path (even a FIFO) is replaced rather than opened.
+        io::File::WriteAllBytesAtomic(LoadDllUI::PersistLoadingBgPath(), request.Data());
         if (parts.size() >= a) {
             parts[a - 1] = std::to_string(bgVersionIndex[a - 1]);
         }
-        io::File::WriteAllText(file, Join(parts, ','));
+        io::File::WriteAllTextAtomic(file, Join(parts, ','));
     } catch (const engine::Exception&) {
         // The refresh is a convenience for a later start; the start-up does not depend on it.
     }

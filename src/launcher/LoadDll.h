@@ -14,6 +14,7 @@
 #include "src/launcher/ResLoadType.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -28,6 +29,9 @@ public:
     static constexpr int kCodeDownloadTimeOut = 350;
     // Scaled seconds without download progress after which an attempt is aborted.
     static constexpr float kCodeDownloadStallLimit = 60.0f;
+    // Bytes of "bgVersion.dat" read at most (default 4096; the file holds three numbers). The data
+    // folder is outside the program's control: a larger file counts as unreadable.
+    static inline std::size_t s_maxBgVersionBytes = 4096;
     // The object template of the in-game log console in the resources.
     static constexpr const char* kLogConsoleTemplate = "Prefabs/LogConsole";
 
