@@ -1,7 +1,7 @@
 #include "platform/net/HttpRequest.h"
 
 #include "platform/base/Errors.h"
-#include "platform/base/Utf8.h"
+#include "platform/base/Utf16.h"
 #include "platform/net/ErrorText.h"
 #include "platform/net/HttpClient.h"
 #include "platform/net/RequestCore.h"
