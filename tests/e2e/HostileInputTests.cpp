@@ -257,7 +257,7 @@ TEST_P(HostileInput, EndsSoundly) {
     ServedContent content;
     c.setUp(content);
     const auto run =
-        e2e::RunChild(e2e::PlayerArgs(content, {"--status-lines", "--time-limit", "6"}),
+        e2e::RunChild(e2e::PlayerArgs(content, {"--status-lines", "--time-limit", "10"}),
                       std::chrono::seconds(60));
     ASSERT_FALSE(run.timedOut) << run.output;
     EXPECT_EQ(run.exitCode, c.exitCode) << run.output;

@@ -10,10 +10,12 @@
 
 namespace {
 
-// The player on the content's folders, by default with a fixed frame time and a frame limit.
+// The player on the content's folders, by default with a fixed frame time, uncapped, and a time
+// limit (a frame limit would pass in moments while the downloads and the signature check take
+// real time on a busy machine).
 std::vector<std::string> Args(const e2e::ServedContent& content,
                               std::initializer_list<std::string> extra = {"--fixed-dt", "0.02",
-                                                                          "--frames", "3000"}) {
+                                                                          "--time-limit", "20"}) {
     return e2e::PlayerArgs(content, extra);
 }
 
