@@ -204,6 +204,14 @@ void LoadingStatusView::Write(const std::string& line) {
 }
 
 void LoadingStatusView::WriteLogLine(const std::string& text, engine::LogType type) {
+    if (m_drawn) {
+        // The screen may have gone since the frame began (a line logged right after it is
+        // hidden): then its last state stays where it is, and the log line follows below it.
+        Compose();
+        if (m_raw.empty()) {
+            Finish();
+        }
+    }
     std::string line(kClearLine);
     if (type != engine::LogType::Log) {
         line.append(engine::ToString(type));

@@ -293,6 +293,17 @@ TEST(StatusLine, LastStateStaysOnATerminalOnceTheScreenIsGone) {
     Log::Info("the game runs");
     view.Update();
     EXPECT_EQ(terminal.Read(), "\r\x1b[Kthe game runs\n") << "no status line drawn again";
+
+    // Hidden and logged within one frame, before the view looks again: the same.
+    auto again = std::make_unique<Screen>();
+    again->slider->SetValue(1.0f);
+    view.Update();
+    EXPECT_EQ(terminal.Read(), "\r\x1b[K[####] 100.0%");
+    Object::DestroyImmediate(again->root);
+    Log::Info("start-up finished");
+    Log::Info("quit");
+    view.Update();
+    EXPECT_EQ(terminal.Read(), "\n\r\x1b[Kstart-up finished\n\r\x1b[Kquit\n");
 }
 
 } // namespace
