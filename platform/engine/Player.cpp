@@ -4,6 +4,8 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/animation/Animation.h"
+#include "platform/engine/render/Graphics.h"
+#include "platform/engine/render/RenderStep.h"
 
 #include <algorithm>
 #include <cmath>
@@ -49,6 +51,7 @@ void Player::Step(float unscaledDeltaTime) {
     } frameEnd{m_inFrame};
 
     Time::BeginFrame(unscaledDeltaTime);
+    RenderLog::BeginFrame();
     Log::DeliverQueued();
     RunFrameHooks();
     m_world.RunRequestedSceneLoads();
@@ -59,6 +62,7 @@ void Player::Step(float unscaledDeltaTime) {
     m_world.Tasks().ResumeReady();
     Animation::StepAll(Time::DeltaTime());
     frame.RunLateUpdates();
+    RenderStep::RenderFrame();
     frame.RunGUI();
     m_world.RunQueuedDestroys();
     frame.Compact();

@@ -9,6 +9,7 @@
 #include "src/uianimation/tween/TweenLegacyAnimation.h"
 #include "src/uianimation/tween/TweenRealLocalScaleTo.h"
 #include "src/uianimation/tween/WidgetTweens.h"
+#include "src/uianimation/utility/UIUtilityComponents.h"
 
 FLOORGLOW_REGISTER_COMPONENT(UIAnimation::Actions::ActionRunner, "ActionRunner")
 FLOORGLOW_REGISTER_COMPONENT(UIAnimation::Tween::TweenTransformMoveTo, "TweenTransformMoveTo")
@@ -32,3 +33,7 @@ FLOORGLOW_REGISTER_COMPONENT(UIAnimation::Actions::CallbackAction, "CallbackActi
 FLOORGLOW_REGISTER_COMPONENT(UIAnimation::Actions::LegacyAnimationAction, "LegacyAnimationAction")
 FLOORGLOW_REGISTER_COMPONENT(UIAnimation::Actions::LegacyAnimationSequenceAction,
                              "LegacyAnimationSequenceAction")
+FLOORGLOW_REGISTER_COMPONENT(KelvaraUISystem::UISortContainer, "UISortContainer")
+FLOORGLOW_REGISTER_COMPONENT(KelvaraUISystem::NotEditable, "NotEditable")
+FLOORGLOW_REGISTER_COMPONENT(KelvaraUISystem::SortingOrderSetter, "SortingOrderSetter")
+FLOORGLOW_REGISTER_COMPONENT(KelvaraUISystem::UIDescription, "UIDescription")
