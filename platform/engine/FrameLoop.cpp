@@ -1,6 +1,7 @@
 #include "platform/engine/FrameLoop.h"
 
 #include "platform/engine/Behaviour.h"
+#include "platform/engine/ImmediateGui.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/World.h"
 
@@ -83,7 +84,11 @@ void FrameLoop::RunLateUpdates() {
 }
 
 void FrameLoop::RunGUI() {
-    ForEachStarted([](Behaviour& b) { World::CallHook(b, &Behaviour::OnGUI); });
+    ImmediateGui::BeginPass();
+    ForEachStarted([](Behaviour& b) {
+        ImmediateGui::BeginBehaviour(b);
+        World::CallHook(b, &Behaviour::OnGUI);
+    });
 }
 
 void FrameLoop::RunGizmos() {
