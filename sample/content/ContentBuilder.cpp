@@ -3,6 +3,7 @@
 #include "platform/base/Errors.h"
 #include "platform/io/File.h"
 #include "sample/content/Backgrounds.h"
+#include "sample/content/DemoWindow.h"
 #include "sample/content/LoadingFade.h"
 #include "sample/content/SignedBundle.h"
 #include "sample/content/Templates.h"
@@ -67,6 +68,7 @@ std::vector<ZipEntry> CodeBundleEntries(const std::string& gameLogicImage, const
     std::vector<ZipEntry> entries;
     entries.push_back({"HotFix.dll.bytes", io::File::ReadAllBytes(gameLogicImage)});
     entries.push_back({"GameCore.prefab", ToBytes(GameCoreTemplate().dump(2))});
+    entries.push_back({kDemoWindowEntry, ToBytes(DemoWindowTemplate().dump(2))});
     return SignBundle(std::move(entries), key);
 }
 

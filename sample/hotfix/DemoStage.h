@@ -20,5 +20,7 @@ std::span<const DemoStage> DemoStages();
 
 // The first stage: fills the rest of the launcher's bar over GameCore's hand-over frames.
 engine::Task HandOverStage(GameCore& core);
+// Opens, shows and hides the demo window of the code bundle.
+engine::Task DemoWindowStage(GameCore& core);
 // The last stage: plays the loading screen's closing animation.
 engine::Task LoadingFadeStage(GameCore& core);

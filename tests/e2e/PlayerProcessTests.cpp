@@ -87,17 +87,19 @@ TEST(PlayerProcess, ServesItsOwnContentAndShowsTheLoadingScreen) {
 
 namespace {
 
-// At the hand-over the sample game logic plays the loading screen's closing animation: a block
+// After the hand-over the sample game logic shows and hides its demo window, then plays the
+// loading screen's closing animation: a block
 // of a fade (0.49 s), a scale (0.39 s) and a clip (0.3 s), then a callback. At 0.02 s per frame
 // the fade takes the most steps, 25 (its time passes 0.49 in the 25th, the frame of Run being
 // the first); the block sees it finished a frame later and the callback runs there.
-TEST(PlayerProcess, LoadingScreenFadesOutBeforeItIsHidden) {
+TEST(PlayerProcess, DemoWindowThenTheLoadingScreenFadesOutBeforeItIsHidden) {
     e2e::ServedContent content;
     const auto run = e2e::RunChild(Args(content));
     ASSERT_EQ(run.exitCode, 0) << run.output;
     std::size_t at = 0;
     for (const char* line :
-         {"GameCore: stage loading-fade", "GameCore: loading fade started",
+         {"GameCore: stage window", "GameCore: window shown", "GameCore: window hidden",
+          "GameCore: stage loading-fade", "GameCore: loading fade started",
           "GameCore: loading fade callback", "GameCore: loading fade finished after 25 frames",
           "GameCore: start-up finished"}) {
         const std::size_t found = run.output.find(line, at);

@@ -1,0 +1,14 @@
+// The sample game logic's demo window, shipped in the code bundle as "DemoWindow.prefab": a
+// show/hide window whose show runner scales and fades its frame in and whose hide runner fades
+// it out, a picture loaded from a bundle over the common placeholder, and the on-screen log view.
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+namespace sample {
+
+inline constexpr const char* kDemoWindowEntry = "DemoWindow.prefab";
+
+nlohmann::json DemoWindowTemplate();
+
+} // namespace sample

@@ -1,0 +1,48 @@
+// A stage before the loading screen fades: opens the demo window from the code bundle (its show
+// runner scales and fades it in, its picture loads from a bundle, its log view draws the log),
+// hides it once shown, and ends when the window reports that it is hidden.
+#include "platform/engine/Log.h"
+#include "platform/engine/serial/Instantiate.h"
+#include "platform/engine/serial/Prefab.h"
+#include "platform/ui/UITexture.h"
+#include "sample/hotfix/DemoStage.h"
+#include "sample/hotfix/GameCore.h"
+#include "src/components/BackAndForthWindow.h"
+#include "src/launcher/LoadDll.h"
+
+#include <memory>
+#include <string>
+
+engine::Task DemoWindowStage(GameCore& core) {
+    const auto bundle = LoadDll::CodeBundle();
+    const auto prefab = bundle ? bundle->LoadAsset<engine::Prefab>("DemoWindow.prefab")
+                               : engine::ObjectPtr<engine::Prefab>();
+    if (!prefab) {
+        core.Fail("the code bundle has no demo window");
+        co_return;
+    }
+    const auto window = engine::Instantiate(prefab);
+    const auto behaviour = window->GetComponent<BackAndForthWindow>();
+    if (!behaviour) {
+        core.Fail("the demo window has no BackAndForthWindow");
+        co_return;
+    }
+    // Shared with the callbacks: the window may outlive this stage.
+    const auto state = std::make_shared<int>(0); // 1 shown, 2 hidden
+    behaviour->SetOnShow([state] {
+        engine::Log::Info("GameCore: window shown");
+        *state = 1;
+    });
+    behaviour->SetOnHide([state] {
+        engine::Log::Info("GameCore: window hidden");
+        *state = 2;
+    });
+    while (*state < 1) {
+        co_await engine::NextFrame();
+    }
+    behaviour->Hide();
+    while (*state < 2) {
+        co_await engine::NextFrame();
+    }
+    engine::Object::Destroy(window);
+}
