@@ -9,7 +9,10 @@ struct GuiState {
     std::vector<GuiLabel> labels; // the first `count` are this pass's; the rest keep capacity
     std::size_t count = 0;
     Matrix4x4 transform = Matrix4x4::identity;
-    ObjectPtr<Behaviour> owner;
+    // Whether the transform may differ from the identity (set since the last reset).
+    bool transformSet = false;
+    // The behaviour whose OnGUI runs; a handle is made only for the labels it draws.
+    Behaviour* owner = nullptr;
 };
 GuiState& State() {
     static GuiState state;
@@ -23,6 +26,7 @@ const Matrix4x4& ImmediateGui::GetTransform() noexcept {
 
 void ImmediateGui::SetTransform(const Matrix4x4& matrix) noexcept {
     State().transform = matrix;
+    State().transformSet = true;
 }
 
 void ImmediateGui::Label(const Rect& rect, std::string_view text, const TextStyle& style) {
@@ -35,7 +39,7 @@ void ImmediateGui::Label(const Rect& rect, std::string_view text, const TextStyl
     label.text.assign(text);
     label.fontSize = style.fontSize;
     label.transform = state.transform;
-    label.owner = state.owner;
+    label.owner = ObjectPtr<Behaviour>(state.owner);
 }
 
 std::span<const GuiLabel> ImmediateGui::Labels() noexcept {
@@ -44,13 +48,19 @@ std::span<const GuiLabel> ImmediateGui::Labels() noexcept {
 }
 
 void ImmediateGui::BeginPass() noexcept {
-    State().count = 0;
+    GuiState& state = State();
+    state.count = 0;
+    state.owner = nullptr;
 }
 
 void ImmediateGui::BeginBehaviour(Behaviour& owner) noexcept {
+    // Called for every behaviour every frame: keep it to a pointer store in the common case.
     GuiState& state = State();
-    state.transform = Matrix4x4::identity;
-    state.owner = ObjectPtr<Behaviour>(&owner);
+    if (state.transformSet) {
+        state.transform = Matrix4x4::identity;
+        state.transformSet = false;
+    }
+    state.owner = &owner;
 }
 
 } // namespace engine
