@@ -105,6 +105,7 @@ public:
 
     // The raw bytes of an entry (by its exact stored name), for checks over the bundle's
     // content. Throws KeyNotFoundException for an unknown name, IOException for damaged data.
+    // May run on any thread while the bundle is loaded; reads run in parallel.
     io::Bytes ReadEntry(std::string_view entryName) const;
 
 private:
