@@ -1,6 +1,7 @@
 #include "platform/io/ZipArchive.h"
 
 #include "platform/base/Errors.h"
+#include "platform/io/DescriptorIo.h"
 #include "platform/io/PackageUrl.h"
 
 #include <algorithm>
@@ -250,32 +251,22 @@ template <typename Buffer> Buffer ZipArchive::Read(std::size_t index) const {
     zip_file_t* file = zip_fopen_index(archive, m_indices[index], 0);
     if (!file)
         fail(zip_strerror(archive));
-    Buffer out;
     // The recorded size is a hint only: a damaged directory must not make us trust it blindly.
     constexpr std::uint64_t kMaxHint = 256ull * 1024 * 1024;
-    out.resize(m_sizes[index] <= kMaxHint ? static_cast<std::size_t>(m_sizes[index]) : 0);
-    std::size_t used = 0;
-    char probe[4096];
-    for (;;) {
-        const bool full = used == out.size();
-        char* target = full ? probe : reinterpret_cast<char*>(out.data()) + used;
-        const std::size_t room = full ? sizeof probe : out.size() - used;
-        const zip_int64_t n = zip_fread(file, target, room);
-        if (n < 0) {
-            std::string why = zip_file_strerror(file);
-            zip_fclose(file);
-            fail(why);
-        }
-        if (n == 0)
-            break;
-        if (full)
-            out.insert(out.end(), probe, probe + n);
-        used += static_cast<std::size_t>(n);
+    Buffer out;
+    const bool read = detail::ReadWhole(
+        out, m_sizes[index] <= kMaxHint ? static_cast<std::size_t>(m_sizes[index]) : 0,
+        [file](char* target, std::size_t room, std::size_t) {
+            return zip_fread(file, target, room);
+        });
+    if (!read) {
+        std::string why = zip_file_strerror(file);
+        zip_fclose(file);
+        fail(why);
     }
     // Closing reports a checksum mismatch of a damaged entry.
     if (const int rc = zip_fclose(file); rc != 0)
         fail(ErrorText(rc));
-    out.resize(used);
     return out;
 }
 

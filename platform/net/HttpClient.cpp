@@ -1,6 +1,7 @@
 #include "platform/net/HttpClient.h"
 
 #include "platform/base/Errors.h"
+#include "platform/base/StringTools.h"
 #include "platform/io/File.h"
 #include "platform/io/StreamingAssets.h"
 #include "platform/net/ErrorText.h"
@@ -23,26 +24,9 @@ enum class Scheme { Http, File, Jar, Other };
 // The process's client, once made; compared, never made, by other clients.
 const HttpClient* s_shared = nullptr;
 
-bool EqualsNoCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (std::tolower(static_cast<unsigned char>(a[i])) !=
-            std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    }
-    return true;
-}
-
 Scheme SchemeOf(std::string_view url) {
     auto startsWith = [&](std::string_view prefix) {
-        if (url.size() < prefix.size())
-            return false;
-        for (std::size_t i = 0; i < prefix.size(); ++i) {
-            if (std::tolower(static_cast<unsigned char>(url[i])) != prefix[i])
-                return false;
-        }
-        return true;
+        return base::StartsWithIgnoreCase(url, prefix);
     };
     if (startsWith("http://") || startsWith("https://"))
         return Scheme::Http;
@@ -242,8 +226,8 @@ void HttpClient::StartTransfer(const std::shared_ptr<RequestCore>& core) {
         std::string line = name + ": " + value;
         if (value.empty())
             line = name + ";"; // libcurl's form for a header with an empty value
-        hasContentType |= EqualsNoCase(name, "Content-Type");
-        hasExpect |= EqualsNoCase(name, "Expect");
+        hasContentType |= base::EqualsIgnoreCase(name, "Content-Type");
+        hasExpect |= base::EqualsIgnoreCase(name, "Expect");
         core->headerList = curl_slist_append(core->headerList, line.c_str());
     }
     if (core->hasBody && !hasContentType)

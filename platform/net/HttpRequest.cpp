@@ -1,6 +1,7 @@
 #include "platform/net/HttpRequest.h"
 
 #include "platform/base/Errors.h"
+#include "platform/base/StringTools.h"
 #include "platform/net/ErrorText.h"
 #include "platform/net/HttpClient.h"
 #include "platform/net/RequestCore.h"
@@ -10,13 +11,6 @@
 
 namespace net {
 namespace {
-
-bool EqualsNoCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) ==
-                      std::tolower(static_cast<unsigned char>(y));
-           });
-}
 
 bool HasControlBreak(std::string_view text) {
     return text.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos;
@@ -83,8 +77,9 @@ void HttpRequest::SetRequestHeader(std::string name, std::string value) {
     if (HasControlBreak(value))
         throw engine::ArgumentException("Invalid header value.", "value");
     auto& headers = Core().headers;
-    auto same = std::find_if(headers.begin(), headers.end(),
-                             [&](const auto& header) { return EqualsNoCase(header.first, name); });
+    auto same = std::find_if(headers.begin(), headers.end(), [&](const auto& header) {
+        return base::EqualsIgnoreCase(header.first, name);
+    });
     if (same != headers.end())
         same->second = std::move(value);
     else

@@ -1,5 +1,6 @@
 #include "src/assets/BundleSignature.h"
 
+#include "platform/base/StringTools.h"
 #include "platform/engine/AssetBundle.h"
 #include "platform/io/ZipArchive.h"
 
@@ -15,7 +16,6 @@ namespace {
 
 constexpr std::size_t kSignatureSize = 64;
 constexpr std::size_t kPublicKeySize = 32;
-constexpr char kHexDigits[] = "0123456789abcdef";
 
 void Fail(std::string* error, std::string text) {
     if (error) {
@@ -32,10 +32,7 @@ void AppendSha256Hex(std::string& out, std::span<const std::uint8_t> bytes) {
         1) {
         throw std::bad_alloc();
     }
-    for (unsigned int i = 0; i < length; ++i) {
-        out.push_back(kHexDigits[digest[i] >> 4]);
-        out.push_back(kHexDigits[digest[i] & 0x0f]);
-    }
+    out += base::ToHex(std::span<const std::uint8_t>(digest.data(), length));
 }
 
 int HexValue(char c) {
