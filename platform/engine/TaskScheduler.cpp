@@ -6,6 +6,8 @@
 #include "platform/engine/World.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 namespace engine {
 
@@ -115,6 +117,9 @@ void TaskScheduler::BeginWait(TaskState& state, const Wait& wait) noexcept {
         break;
     case Wait::Kind::Seconds:
         state.dueTime = Time::ElapsedTimeAsDouble() + static_cast<double>(wait.seconds);
+        if (std::isnan(state.dueTime)) {
+            state.dueTime = std::numeric_limits<double>::infinity(); // never due, as before
+        }
         try {
             m_timers.push_back(Timer{state.dueTime, state.sequence, &state, ++state.timerToken});
             std::push_heap(m_timers.begin(), m_timers.end(), &LaterTimer);
