@@ -176,18 +176,22 @@ zip* ZipArchive::OpenReader() const {
 }
 
 std::unique_ptr<ZipArchive> ZipArchive::OpenFile(const std::string& path, std::string_view kind) {
-    auto fail = [&](int code) {
-        throw engine::IOException("Cannot open " + std::string(kind) + " '" + path +
-                                  "': " + std::strerror(code));
+    auto fail = [&](const std::string& why) {
+        throw engine::IOException("Cannot open " + std::string(kind) + " '" + path + "': " + why);
     };
+    // Without blocking: a FIFO at the path must not hang the caller; only regular files open.
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
-        fail(errno);
+        fail(std::strerror(errno));
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        const int code = S_ISDIR(st.st_mode) ? EISDIR : errno != 0 ? errno : EINVAL;
+    if (::fstat(fd, &st) != 0) {
+        const int code = errno;
         ::close(fd);
-        fail(code);
+        fail(std::strerror(code));
+    }
+    if (!S_ISREG(st.st_mode)) {
+        ::close(fd);
+        fail(S_ISDIR(st.st_mode) ? std::strerror(EISDIR) : "not a regular file");
     }
     std::unique_ptr<ZipArchive> result(
         new ZipArchive(path, std::string(kind), {}, fd, static_cast<std::uint64_t>(st.st_size)));

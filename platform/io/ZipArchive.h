@@ -26,7 +26,8 @@ class ZipArchive {
 public:
     // Both throw engine::IOException "Cannot open <kind> '<label>': <why>" when the data is not
     // a zip archive or is damaged; `kind` names what the archive is to its user ("package",
-    // "asset bundle"), `label` which one (for a file, its path).
+    // "asset bundle"), `label` which one (for a file, its path). Only a regular file opens (a FIFO
+    // or a folder fails at once, without blocking).
     static std::unique_ptr<ZipArchive> OpenFile(const std::string& path,
                                                 std::string_view kind = "archive");
     static std::unique_ptr<ZipArchive> OpenMemory(Bytes bytes, std::string label,

@@ -7,7 +7,9 @@
 
 #include <atomic>
 #include <cstdio>
+#include <filesystem>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <thread>
 
 using io::ZipArchive;
@@ -114,5 +116,24 @@ TEST(ZipArchiveTest, ReadsFromManyThreadsAtOnceGiveEveryEntryWhole) {
         for (auto& reader : readers)
             reader.join();
         EXPECT_EQ(wrong.load(), 0) << zip->Label();
+    }
+}
+
+TEST(ZipArchiveTest, OnlyRegularFilesOpenAndAFifoDoesNotBlock) {
+    TempFolder dir;
+    ASSERT_EQ(::mkfifo((dir / "pipe").c_str(), 0600), 0);
+    std::filesystem::create_directory(dir / "folder");
+    const std::pair<std::string, std::string> cases[] = {
+        {"pipe", "not a regular file"},
+        {"folder", "Is a directory"},
+        {"missing", "No such file or directory"},
+    };
+    for (const auto& [name, why] : cases) {
+        try {
+            ZipArchive::OpenFile(dir / name, "package");
+            ADD_FAILURE() << name << " opened";
+        } catch (const engine::IOException& e) {
+            EXPECT_EQ(std::string(e.what()), "Cannot open package '" + (dir / name) + "': " + why);
+        }
     }
 }
