@@ -17,6 +17,7 @@
 #include <concepts>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -127,7 +128,7 @@ private:
     // This behaviour's tasks in start order (kept by TaskScheduler).
     TaskState* m_firstTask = nullptr;
     TaskState* m_lastTask = nullptr;
-    std::vector<std::pair<std::string, std::function<void()>>> m_methods;
+    std::vector<std::pair<std::string, std::shared_ptr<std::function<void()>>>> m_methods;
 };
 
 template <class T> void detail::NoteFrameHooks(T& behaviour) noexcept {

@@ -8,6 +8,8 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <limits>
+#include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <zip.h>
@@ -228,7 +230,7 @@ void ZipArchive::Index(zip* archive) {
                 zip_stat_index(archive, at, 0, &st) == 0 && (st.valid & ZIP_STAT_SIZE) != 0;
             m_order.emplace_back(view);
             m_indices.push_back(at);
-            m_sizes.push_back(sized ? st.size : 0);
+            m_sizes.push_back(sized ? st.size : kUnknownSize);
         }
     }
 }
@@ -241,7 +243,8 @@ std::optional<std::size_t> ZipArchive::Find(std::string_view name) const {
 }
 
 std::uint64_t ZipArchive::EntrySize(std::size_t index) const {
-    return m_sizes.at(index);
+    const std::uint64_t size = m_sizes.at(index);
+    return size == kUnknownSize ? 0 : size;
 }
 
 template <typename Buffer> Buffer ZipArchive::Read(std::size_t index) const {
@@ -280,6 +283,52 @@ Bytes ZipArchive::ReadBytes(std::size_t index) const {
 
 std::string ZipArchive::ReadText(std::size_t index) const {
     return Read<std::string>(index);
+}
+
+void ZipArchive::ReadChunks(std::size_t index, std::uint64_t limit, const ChunkSink& sink) const {
+    const std::string& name = m_order.at(index);
+    auto fail = [&](const std::string& why) {
+        throw engine::IOException("Cannot read entry '" + name + "' in " + m_kind + " '" + m_label +
+                                  "': " + why);
+    };
+    const std::uint64_t recorded = m_sizes[index];
+    if (recorded != kUnknownSize && recorded > limit)
+        fail("it inflates to " + std::to_string(recorded) + " bytes, more than the " +
+             std::to_string(limit) + " allowed");
+    Lease lease(*this);
+    zip* archive = lease.Get();
+    zip_file_t* file = zip_fopen_index(archive, m_indices[index], 0);
+    if (!file)
+        fail(zip_strerror(archive));
+    // Closes the entry on every way out, the sink's own errors included.
+    std::unique_ptr<zip_file_t, int (*)(zip_file_t*)> open(file, &zip_fclose);
+    std::uint8_t piece[64 * 1024];
+    std::uint64_t total = 0;
+    for (;;) {
+        const zip_int64_t n = zip_fread(file, piece, sizeof piece);
+        if (n < 0)
+            fail(zip_file_strerror(file));
+        if (n == 0)
+            break;
+        total += static_cast<std::uint64_t>(n);
+        if (total > limit)
+            fail("it inflates to more than the " + std::to_string(limit) + " bytes allowed");
+        if (total > recorded)
+            fail("it inflates to more than the " + std::to_string(recorded) +
+                 " bytes the archive records");
+        sink({piece, static_cast<std::size_t>(n)});
+    }
+    // Closing reports a checksum mismatch of a damaged entry.
+    if (const int rc = zip_fclose(open.release()); rc != 0)
+        fail(ErrorText(rc));
+}
+
+Bytes ZipArchive::ReadBytes(std::size_t index, std::uint64_t limit) const {
+    Bytes out;
+    ReadChunks(index, limit, [&out](std::span<const std::uint8_t> piece) {
+        out.insert(out.end(), piece.begin(), piece.end());
+    });
+    return out;
 }
 
 } // namespace io

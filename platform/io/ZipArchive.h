@@ -9,9 +9,11 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -51,8 +53,19 @@ public:
     // The uncompressed size the archive records for the entry.
     std::uint64_t EntrySize(std::size_t index) const;
 
+    // Inflates the entry piece by piece into `sink`, never holding more than one piece, and
+    // stops as soon as more than `limit` bytes come out, or more than the archive records for
+    // the entry, whatever the archive claims: both throw engine::IOException "Cannot read entry
+    // '<name>' in <kind> '<label>': ...", as damaged data does. Outside archives must not make
+    // their reader inflate without bound.
+    using ChunkSink = std::function<void(std::span<const std::uint8_t>)>;
+    void ReadChunks(std::size_t index, std::uint64_t limit, const ChunkSink& sink) const;
+    // The whole entry, read with the same bounds.
+    Bytes ReadBytes(std::size_t index, std::uint64_t limit) const;
+
 private:
     class Lease;
+    static constexpr std::uint64_t kUnknownSize = ~std::uint64_t{0};
 
     ZipArchive(std::string label, std::string kind, Bytes owned, int fd, std::uint64_t fileSize);
     // Opens one more libzip handle onto the archive's data; throws engine::IOException.
@@ -67,7 +80,7 @@ private:
     std::string m_kind;
     std::vector<std::string> m_order;                     // safe names, archive order
     std::vector<std::uint64_t> m_indices;                 // libzip index of each of m_order
-    std::vector<std::uint64_t> m_sizes;                   // recorded size of each of m_order
+    std::vector<std::uint64_t> m_sizes; // recorded size of each of m_order (or kUnknownSize)
     std::unordered_map<std::string, std::size_t> m_index; // name -> position in m_order
     // Readers not in use. A libzip handle serves one thread at a time; the lock guards only
     // this list, never a read.
