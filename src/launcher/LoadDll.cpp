@@ -119,7 +119,7 @@ engine::Task LoadDll::GetUpdateInfo(std::function<void()> continuation) {
 
     net::HttpRequest request = net::HttpRequest::Get(EscapeSpaces(url));
     request.SetTimeout(TimeOut);
-    request.SetMaxBodySize(kUpdateInfoMaxBytes);
+    request.SetMaxBodySize(s_maxUpdateInfoBytes);
     request.Send();
     co_await request;
 
@@ -199,7 +199,7 @@ engine::Task LoadDll::DownloadWebDll() {
     float stallTime = 0.0f;
     float lastProgress = 0.0f;
     request.SetTimeout(kCodeDownloadTimeOut);
-    request.SetMaxBodySize(kCodeBundleMaxBytes);
+    request.SetMaxBodySize(s_maxCodeBundleBytes);
     request.Send();
     if (request.Result() != net::RequestResult::InProgress &&
         request.Result() != net::RequestResult::Success) {
@@ -356,7 +356,7 @@ engine::Task LoadDll::DownloadLoadingBgFromFtp(int bgIndex) {
 
     const std::string url = fmt::format("{0}bg_loading_{1}", LoadDllUI::YooAssetUrl(), bgIndex);
     net::HttpRequest request = net::HttpRequest::Get(url);
-    request.SetMaxBodySize(kLoadingBgMaxBytes);
+    request.SetMaxBodySize(s_maxLoadingBgBytes);
     request.Send();
     co_await request;
 
