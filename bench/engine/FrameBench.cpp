@@ -5,6 +5,7 @@
 // Each is stepped uncapped (back to back) and at 60 fps (Paced: a frame every 16.7 ms, only the
 // frame's own time counted), the way the player runs.
 #include "bench/common/AllocationCounter.h"
+#include "bench/common/FrameMeasure.h"
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Player.h"
 
@@ -60,9 +61,7 @@ void BuildScene(int behaviours, int updating, int timed) {
     }
 }
 
-void Report(benchmark::State& state, Player& player, std::uint64_t allocations,
-            std::int64_t frames) {
-    state.counters["allocs/frame"] = static_cast<double>(allocations) / static_cast<double>(frames);
+void ReportScene(benchmark::State& state, Player& player) {
     state.counters["updated"] = static_cast<double>(player.GetWorld().Frame().UpdateCount());
     state.counters["timed"] = static_cast<double>(player.GetWorld().Tasks().TimedCount());
 }
@@ -71,16 +70,8 @@ void BM_IdleFrame(benchmark::State& state) {
     Player player;
     BuildScene(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)),
                static_cast<int>(state.range(2)));
-    for (int i = 0; i < 3; ++i) {
-        player.Step(1.0f / 60.0f); // Starts, then steady state
-    }
-    benchalloc::StartCounting();
-    std::int64_t frames = 0;
-    for (auto _ : state) {
-        player.Step(1.0f / 60.0f);
-        ++frames;
-    }
-    Report(state, player, benchalloc::StopCounting(), frames);
+    benchframes::MeasureFrames(state, player);
+    ReportScene(state, player);
 }
 BENCHMARK(BM_IdleFrame)
     ->Args({10000, 1000, 10000})
@@ -110,7 +101,8 @@ void BM_IdleFramePaced(benchmark::State& state) {
         state.SetIterationTime(std::chrono::duration<double>(end - begin).count());
         ++frames;
     }
-    Report(state, player, allocations, frames);
+    state.counters["allocs/frame"] = static_cast<double>(allocations) / static_cast<double>(frames);
+    ReportScene(state, player);
 }
 BENCHMARK(BM_IdleFramePaced)
     ->Args({10000, 1000, 10000})
