@@ -40,9 +40,11 @@ engine::Task DemoWindowStage(GameCore& core) {
     while (*state < 1) {
         co_await engine::NextFrame();
     }
+    core.SetProgress("正在进入游戏", 0.5f);
     behaviour->Hide();
     while (*state < 2) {
         co_await engine::NextFrame();
     }
+    core.SetProgress("正在进入游戏", 1.0f);
     engine::Object::Destroy(window);
 }

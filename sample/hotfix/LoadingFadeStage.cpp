@@ -28,6 +28,7 @@ engine::Task LoadingFadeStage(GameCore& core) {
     const auto finishedAt = std::make_shared<int>(-1);
     const auto subscription = runner->OnFinishedAllActionsEvent().Subscribe(
         [finishedAt] { *finishedAt = engine::Time::FrameCount(); });
+    core.SetProgress("正在进入游戏", 1.0f);
     const int start = engine::Time::FrameCount();
     engine::Log::Info("GameCore: loading fade started");
     if (!runner->Run()) {
