@@ -1,7 +1,7 @@
 // The on-screen log view: one Log of a 120-character message with 50 lines kept (target under
 // 2 us), against a baseline keeping the same lines in a deque and joining them, cutting by bytes;
 // and a frame with the view drawing its label (its OnGUI must allocate nothing), against an empty
-// frame. Run with --benchmark_enable_random_interleaving=true --benchmark_repetitions=5.
+// frame. The shared main runs the pairs five times, shuffled together.
 #include "bench/common/AllocationCounter.h"
 #include "platform/engine/Player.h"
 #include "src/launcher/ConsoleToSceen.h"
@@ -86,5 +86,3 @@ BENCHMARK(BM_FrameWithConsole);
 BENCHMARK(BM_EmptyFrame);
 
 } // namespace
-
-BENCHMARK_MAIN();

@@ -1,10 +1,11 @@
 // The action runner's steady frame: a root parallel block of N one-tween child chains (looping
 // tweens, so every frame steps all N) played by the frame loop, against a baseline behaviour that
 // steps the same N tweens from its Update in a plain loop. Each is measured uncapped and paced at
-// 60 fps; run with --benchmark_enable_random_interleaving=true --benchmark_repetitions=5 to pair
-// and interleave them. Target: under 1 ms and 0 allocations per frame for N = 10,000.
-// Also Run + Stop of a graph of N entries (a block of N chains): reported, linear in N.
+// 60 fps; the shared main runs the pairs five times, shuffled together. Target: under 1 ms and 0
+// allocations per frame for N = 10,000. Also Run + Stop of a graph of N entries (a block of N
+// chains): reported, linear in N.
 #include "bench/common/AllocationCounter.h"
+#include "bench/common/FrameMeasure.h"
 #include "bench/uianimation/BenchPacing.h"
 #include "platform/engine/Player.h"
 #include "platform/engine/Time.h"
@@ -81,7 +82,11 @@ ObjectPtr<ActionRunner> MakeRunner(int n) {
 }
 
 void Measure(benchmark::State& state, Player& player) {
-    uianimationbench::Pacer pacer(state.range(1) != 0);
+    if (state.range(1) == 0) {
+        benchframes::MeasureFrames(state, player);
+        return;
+    }
+    uianimationbench::Pacer pacer(true);
     for (int i = 0; i < 3; ++i) {
         player.Step(1.0f / 60.0f);
     }
@@ -141,5 +146,3 @@ BENCHMARK(BM_RunAndStop)
     ->Unit(benchmark::kMicrosecond);
 
 } // namespace
-
-BENCHMARK_MAIN();

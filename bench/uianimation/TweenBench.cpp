@@ -3,9 +3,10 @@
 // a behaviour stepping the same tweens in a plain loop; target under 1 ms and 0 allocations per
 // frame. 1,000 playing clip states with one curve each (one clip player per object), against a
 // behaviour evaluating the same curves onto the same transforms; target under 0.2 ms and 0
-// allocations per frame. Uncapped and paced at 60 fps; run with
-// --benchmark_enable_random_interleaving=true --benchmark_repetitions=5 to interleave the pairs.
+// allocations per frame. Uncapped and paced at 60 fps; the shared main runs the pairs five times,
+// shuffled together.
 #include "bench/common/AllocationCounter.h"
+#include "bench/common/FrameMeasure.h"
 #include "bench/uianimation/BenchPacing.h"
 #include "platform/engine/Player.h"
 #include "platform/engine/Time.h"
@@ -106,7 +107,11 @@ std::vector<ObjectPtr<TweenActionBase>> Build(int count, bool runners) {
 }
 
 void Measure(benchmark::State& state, Player& player) {
-    uianimationbench::Pacer pacer(state.range(1) != 0);
+    if (state.range(1) == 0) {
+        benchframes::MeasureFrames(state, player);
+        return;
+    }
+    uianimationbench::Pacer pacer(true);
     for (int i = 0; i < 3; ++i) {
         player.Step(1.0f / 60.0f);
     }
