@@ -1,0 +1,90 @@
+// A Lua function held as a host callback of a fixed shape, LuaFunction<R(Args...)>: calling it
+// pushes the arguments (Stack<T>), calls the function protected and converts its first result.
+// A Lua error comes out as LuaException with Lua's message and traceback. Host objects passed by
+// reference are lent for the call only. Results: void drops them, bool takes Lua truthiness,
+// other types convert with Stack<R> (a result of the wrong kind throws ArgumentError).
+// An empty callback (default-made, or read from a field that holds no function) tests false and
+// throws engine::NullReferenceException when called.
+#pragma once
+
+#include "platform/lua/HostObject.h"
+#include "platform/lua/LuaTable.h"
+
+namespace lua {
+
+template <class R, class... Args> class LuaFunction<R(Args...)> : public LuaRef {
+public:
+    LuaFunction() noexcept = default;
+    // The function at the top of L's stack (popped); empty when it is not a function.
+    static LuaFunction FromTop(const std::shared_ptr<detail::Core>& core, lua_State* L) {
+        if (lua_type(L, -1) != LUA_TFUNCTION) {
+            lua_pop(L, 1);
+            return {};
+        }
+        return LuaFunction(LuaRef::FromTop(core, L));
+    }
+
+    R operator()(Args... args) const {
+        if (!IsValid()) {
+            if (!Core()) {
+                throw engine::NullReferenceException("The Lua function is not set.");
+            }
+            detail::Live(Core());
+        }
+        lua_State* L = Core()->L;
+        const int base = lua_gettop(L);
+        const std::size_t leases = detail::CoreOf(L)->leases.size();
+        struct LeaseGuard {
+            lua_State* L;
+            std::size_t mark;
+            ~LeaseGuard() { detail::EndLeases(L, mark); }
+        } guard{L, leases};
+        lua_rawgeti(L, LUA_REGISTRYINDEX, Core()->messageHandler);
+        Push(L);
+        (StackOf<Args>::Push(L, args), ...);
+        constexpr int kResults = std::is_void_v<R> ? 0 : 1;
+        if (lua_pcall(L, static_cast<int>(sizeof...(Args)), kResults, base + 1) != LUA_OK) {
+            detail::ThrowCallError(L, base);
+        }
+        if constexpr (std::is_void_v<R>) {
+            lua_settop(L, base);
+        } else if constexpr (std::is_same_v<R, bool>) {
+            const bool result = lua_toboolean(L, -1) != 0;
+            lua_settop(L, base);
+            return result;
+        } else {
+            struct Restore {
+                lua_State* L;
+                int base;
+                ~Restore() { lua_settop(L, base); }
+            } restore{L, base};
+            return StackOf<R>::Get(L, -1);
+        }
+    }
+
+private:
+    explicit LuaFunction(LuaRef ref) noexcept : LuaRef(std::move(ref)) {}
+};
+
+template <class Sig> LuaFunction<Sig> LuaTable::GetFunction(std::string_view key) const {
+    lua_State* L = State();
+    PushField(L, key);
+    return LuaFunction<Sig>::FromTop(Core(), L);
+}
+
+// Lua functions as arguments of host functions (nil gives an empty callback).
+template <class Sig> struct Stack<LuaFunction<Sig>> {
+    static void Push(lua_State* L, const LuaFunction<Sig>& function) { function.Push(L); }
+    static LuaFunction<Sig> Get(lua_State* L, int index) {
+        if (lua_isnoneornil(L, index)) {
+            return {};
+        }
+        if (lua_type(L, index) != LUA_TFUNCTION) {
+            detail::ThrowKind(L, index, "function");
+        }
+        lua_pushvalue(L, index);
+        return LuaFunction<Sig>::FromTop(detail::CoreShared(L), L);
+    }
+};
+
+} // namespace lua
