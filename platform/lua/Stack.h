@@ -159,6 +159,15 @@ template <class T> struct Stack<std::optional<T>> {
     }
 };
 
+// A parameter that takes any Lua value as it stands: where it sits on the stack of the call.
+struct AnyValue {
+    lua_State* L;
+    int index;
+};
+template <> struct Stack<AnyValue> {
+    static AnyValue Get(lua_State* L, int index) { return {L, index}; }
+};
+
 // The type that carries a parameter of type P across the stack.
 template <class P> using StackOf = Stack<std::remove_cvref_t<P>>;
 

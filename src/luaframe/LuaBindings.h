@@ -1,0 +1,13 @@
+// What the system offers Lua scripts in its environment: the engine types, the Lua-facing
+// components (LuaComponentLoader, XLuaCoroutineRunner), the global tables "LuaHelper" and
+// "XLuaManager" (GetLuaComponent, AddLuaComponent) and WaitForSeconds. XLuaManager calls it for
+// every new environment.
+#pragma once
+
+#include "platform/lua/LuaEnv.h"
+
+namespace luaframe {
+
+void RegisterLuaBindings(lua::LuaEnv& env);
+
+} // namespace luaframe
