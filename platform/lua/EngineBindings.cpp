@@ -1,7 +1,11 @@
 #include "platform/lua/EngineBindings.h"
 
+#include "platform/engine/Behaviour.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Time.h"
 #include "platform/engine/Transform.h"
+#include "platform/engine/assets/TextAsset.h"
 #include "platform/engine/serial/TypeRegistry.h"
 #include "platform/lua/HostObject.h"
 
@@ -32,12 +36,24 @@ ObjectPtr<engine::Component> FindComponent(GameObject& go, const std::string& na
 }
 
 void Bind() {
+    Binding<engine::Object>("Object")
+        .Method("GetName", [](engine::Object& o) { return o.GetName(); })
+        .Method("GetInstanceID", [](engine::Object& o) { return o.GetInstanceID(); });
+    Binding<engine::TextAsset>("TextAsset")
+        .Inherits<engine::Object>()
+        .Method("GetText", [](engine::TextAsset& t) { return t.GetText(); });
     Binding<engine::Component>("Component")
+        .Inherits<engine::Object>()
         .Method("GetGameObject",
                 [](engine::Component& c) { return ObjectPtr<GameObject>(&c.GetGameObject()); })
         .Method("GetTransform",
                 [](engine::Component& c) { return ObjectPtr<Transform>(&c.GetTransform()); });
+    Binding<engine::Behaviour>("Behaviour")
+        .Inherits<engine::Component>()
+        .Method("IsEnabled", [](engine::Behaviour& b) { return b.IsEnabled(); })
+        .Method("SetEnabled", [](engine::Behaviour& b, bool enabled) { b.SetEnabled(enabled); });
     Binding<GameObject>("GameObject")
+        .Inherits<engine::Object>()
         .Method("AddComponent",
                 [](GameObject& go, const std::string& name) {
                     const auto* type = engine::TypeRegistry::Find(name);
@@ -80,6 +96,28 @@ void Bind() {
 void BindEngineTypes() {
     static const bool bound = (Bind(), true);
     (void)bound;
+}
+
+void RegisterEngineGlobals(lua_State* L) {
+    lua_newtable(L);
+    PushFunction(L, [](std::string_view text) { engine::Log::Info(text); });
+    lua_setfield(L, -2, "Log");
+    PushFunction(L, [](std::string_view text) { engine::Log::Warning(text); });
+    lua_setfield(L, -2, "LogWarning");
+    PushFunction(L, [](std::string_view text) { engine::Log::Error(text); });
+    lua_setfield(L, -2, "LogError");
+    lua_setglobal(L, "Debug");
+
+    lua_newtable(L);
+    PushFunction(L, [] { return engine::Time::DeltaTime(); });
+    lua_setfield(L, -2, "DeltaTime");
+    PushFunction(L, [] { return engine::Time::UnscaledDeltaTime(); });
+    lua_setfield(L, -2, "UnscaledDeltaTime");
+    PushFunction(L, [] { return engine::Time::FrameCount(); });
+    lua_setfield(L, -2, "FrameCount");
+    PushFunction(L, [] { return engine::Time::ElapsedTimeAsDouble(); });
+    lua_setfield(L, -2, "ElapsedTime");
+    lua_setglobal(L, "Time");
 }
 
 } // namespace lua

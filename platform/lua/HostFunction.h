@@ -32,8 +32,15 @@ template <class C, class R, class... A> struct Signature<R (C::*)(A...)> {
     using Result = R;
     using Args = std::tuple<A...>;
 };
+template <class C, class R, class... A>
+struct Signature<R (C::*)(A...) const noexcept> : Signature<R (C::*)(A...) const> {};
+template <class C, class R, class... A>
+struct Signature<R (C::*)(A...) noexcept> : Signature<R (C::*)(A...)> {};
+template <class R, class... A> struct Signature<R (*)(A...) noexcept> : Signature<R (*)(A...)> {};
 template <class F> struct CallableSignature : Signature<decltype(&F::operator())> {};
 template <class R, class... A> struct CallableSignature<R (*)(A...)> : Signature<R (*)(A...)> {};
+template <class R, class... A>
+struct CallableSignature<R (*)(A...) noexcept> : Signature<R (*)(A...)> {};
 
 // Where a failed call's message waits while the C++ frames unwind; then the Lua error is raised.
 struct PendingError {

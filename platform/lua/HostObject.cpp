@@ -130,6 +130,38 @@ Box* NewBox(lua_State* L, const TypeInfo& type) {
     return box;
 }
 
+void PushShared(lua_State* L, const TypeInfo& type, void* object, std::shared_ptr<void> owner) {
+    // The cache maps objects (light userdata) to their boxes, weakly: an entry lives exactly as
+    // long as its box, and the box keeps its object alive, so an address in the cache always
+    // names the object it was made for.
+    static const char kCacheKey = 0;
+    if (lua_rawgetp(L, LUA_REGISTRYINDEX, &kCacheKey) != LUA_TTABLE) {
+        lua_pop(L, 1);
+        lua_createtable(L, 0, 0);
+        lua_createtable(L, 0, 1);
+        lua_pushliteral(L, "v");
+        lua_setfield(L, -2, "__mode");
+        lua_setmetatable(L, -2);
+        lua_pushvalue(L, -1);
+        lua_rawsetp(L, LUA_REGISTRYINDEX, &kCacheKey);
+    }
+    if (lua_rawgetp(L, -1, object) == LUA_TUSERDATA) {
+        const Box* cached = TestBox(L, -1);
+        if (cached != nullptr && cached->type == &type) {
+            lua_remove(L, -2);
+            return;
+        }
+    }
+    lua_pop(L, 1);
+    Box* box = NewBox(L, type);
+    box->kind = BoxKind::Shared;
+    box->object = object;
+    box->owner = std::move(owner);
+    lua_pushvalue(L, -1);
+    lua_rawsetp(L, -3, object);
+    lua_remove(L, -2);
+}
+
 Box* CheckBox(lua_State* L, int index, const TypeInfo& expected) {
     Box* box = TestBox(L, index);
     if (box == nullptr) {

@@ -2,7 +2,8 @@
 // in each environment, whose methods are host functions looked up by name. Three kinds of box:
 // - engine objects (ObjectPtr<T>): a weak handle, resolved at every use; a destroyed object raises
 //   a clear Lua error instead of touching freed memory;
-// - shared objects (std::shared_ptr<T>): Lua shares ownership until the box is collected;
+// - shared objects (std::shared_ptr<T>): Lua shares ownership until the box is collected; while
+//   it holds one, pushing the object again gives the same box;
 // - lent objects (T&, the arguments of a call into Lua): valid only during that call; a box kept
 //   by Lua afterwards raises an error when used.
 //
@@ -67,6 +68,10 @@ Box* CheckBox(lua_State* L, int index, const TypeInfo& expected);
 bool Upcast(const Box& box, const TypeInfo& wanted, void*& object);
 [[noreturn]] void ThrowUnusable(int index, const Box& box);
 [[noreturn]] void ThrowWrongType(int index, const Box& box, const TypeInfo& wanted);
+
+// Pushes the box of a shared object: the one Lua already holds for it when there is one (so
+// that one object is one Lua value), else a new one. `object` is the object as `type`.
+void PushShared(lua_State* L, const TypeInfo& type, void* object, std::shared_ptr<void> owner);
 
 // Anchors the lent box at the top (left on the stack) until EndLeases.
 void BeginLease(lua_State* L, Box* box);
@@ -142,20 +147,26 @@ public:
     }
 
     // A callable whose first parameter is T&.
-    template <class F> Binding& Method(std::string name, F callable) {
+    template <class F>
+    requires(!std::is_member_function_pointer_v<F>) Binding& Method(std::string name, F callable) {
         detail::TypeOf<T>().methods.emplace_back(
             std::move(name), [callable](lua_State* L) { PushFunction(L, callable); });
         return *this;
     }
-    template <class R, class... A> Binding& Method(std::string name, R (T::*method)(A...)) {
-        return Method(std::move(name), [method](T& self, A... args) -> R {
-            return (self.*method)(std::forward<A>(args)...);
-        });
+    // A member function of T or of a base of T.
+    template <class M>
+    requires std::is_member_function_pointer_v<M> Binding& Method(std::string name, M method) {
+        using Sig = detail::Signature<M>;
+        return Method(std::move(name), MemberCall<M, typename Sig::Result>(
+                                           method, std::type_identity<typename Sig::Args>{}));
     }
-    template <class R, class... A> Binding& Method(std::string name, R (T::*method)(A...) const) {
-        return Method(std::move(name), [method](T& self, A... args) -> R {
+
+private:
+    template <class M, class R, class... A>
+    static auto MemberCall(M method, std::type_identity<std::tuple<A...>>) {
+        return [method](T& self, A... args) -> R {
             return (self.*method)(std::forward<A>(args)...);
-        });
+        };
     }
 };
 
@@ -214,10 +225,7 @@ template <class T> struct Stack<std::shared_ptr<T>> {
             return;
         }
         const detail::TypeInfo& type = detail::PushType(*object);
-        detail::Box* box = detail::NewBox(L, type);
-        box->kind = detail::BoxKind::Shared;
-        box->object = detail::AsBoxObject(*object, type);
-        box->owner = object;
+        detail::PushShared(L, type, detail::AsBoxObject(*object, type), object);
     }
     // nil gives none; a lent object cannot be kept and is refused.
     static std::shared_ptr<T> Get(lua_State* L, int index) {

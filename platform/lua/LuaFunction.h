@@ -72,6 +72,15 @@ template <class Sig> LuaFunction<Sig> LuaTable::GetFunction(std::string_view key
     return LuaFunction<Sig>::FromTop(Core(), L);
 }
 
+// Any Lua value held as a reference (nil gives an invalid handle).
+template <> struct Stack<LuaRef> {
+    static void Push(lua_State* L, const LuaRef& value) { value.Push(L); }
+    static LuaRef Get(lua_State* L, int index) {
+        lua_pushvalue(L, index);
+        return LuaRef::FromTop(detail::CoreShared(L), L);
+    }
+};
+
 // Lua functions as arguments of host functions (nil gives an empty callback).
 template <class Sig> struct Stack<LuaFunction<Sig>> {
     static void Push(lua_State* L, const LuaFunction<Sig>& function) { function.Push(L); }

@@ -3,6 +3,7 @@
 #include "platform/engine/Task.h"
 #include "platform/lua/EngineBindings.h"
 #include "platform/lua/HostObject.h"
+#include "src/luaframe/CodecBindings.h"
 #include "src/luaframe/LuaComponentLoader.h"
 #include "src/luaframe/LuaHelper.h"
 #include "src/luaframe/XLuaCoroutineRunner.h"
@@ -17,14 +18,15 @@ using engine::Transform;
 
 void BindTypes() {
     lua::BindEngineTypes();
+    BindCodecTypes();
     lua::Binding<engine::Wait>("WaitForSeconds");
     lua::Binding<LuaComponentLoader>("LuaComponentLoader")
-        .Inherits<engine::Component>()
+        .Inherits<engine::Behaviour>()
         .Method("GetComponentName", [](LuaComponentLoader& c) { return c.ComponentName; })
         .Method("Load", &LuaComponentLoader::Load)
         .Method("Table", [](LuaComponentLoader& c) { return c.Table(); });
     lua::Binding<XLuaCoroutineRunner>("XLuaCoroutineRunner")
-        .Inherits<engine::Component>()
+        .Inherits<engine::Behaviour>()
         .Method("YieldAndCallback", [](XLuaCoroutineRunner& runner, lua::AnyValue toYield,
                                        lua::LuaFunction<void()> callback) {
             runner.YieldAndCallback(toYield.L, toYield.index, std::move(callback));
@@ -94,8 +96,10 @@ void RegisterLuaBindings(lua::LuaEnv& env) {
     static const bool bound = (BindTypes(), true);
     (void)bound;
     lua_State* L = env.State();
+    lua::RegisterEngineGlobals(L);
     RegisterLuaHelper(L);
     RegisterManager(L);
+    RegisterCodecGlobals(L);
     lua::PushFunction(L, [](float seconds) {
         return std::make_shared<engine::Wait>(engine::WaitForSeconds(seconds));
     });
