@@ -1,6 +1,9 @@
 #include "src/luaframe/XLuaManager.h"
 
+#include "platform/base/StringTools.h"
 #include "platform/engine/Log.h"
+#include "src/assets/LuaAssetItem.h"
+#include "src/assets/YooAssetLoadAot.h"
 #include "src/foundation/GameConfig.h"
 #include "src/luaframe/LuaBindings.h"
 #include "src/luaframe/LuaComponentLoader.h"
@@ -8,6 +11,31 @@
 namespace {
 
 void NoItem(Common::LuaAssetItem*) {}
+
+void DestroyItem(Common::LuaAssetItem* item) {
+    item->Destroy();
+    delete item;
+}
+
+// The Lua bundle's text assets, read through the package hook as the item reads them: the item
+// keeps its own map private, and the check must see every text it could hand out.
+std::vector<engine::ObjectPtr<engine::TextAsset>> BundleTexts(const Common::LuaAssetItem& item) {
+    std::vector<engine::ObjectPtr<engine::TextAsset>> texts;
+    const auto& hook = UYooAsset::YooAssetLoadAot::Single();
+    if (!hook) {
+        return texts;
+    }
+    const auto handle = hook->LoadAllSync<engine::TextAsset>(base::ToLowerAscii(item.FullPath()),
+                                                             Common::PackageType::Main);
+    if (handle) {
+        for (const auto& asset : handle->AllAssetObjects()) {
+            if (auto text = asset.As<engine::TextAsset>()) {
+                texts.push_back(text);
+            }
+        }
+    }
+    return texts;
+}
 
 } // namespace
 
@@ -28,6 +56,23 @@ XLuaManager::~XLuaManager() {
     Release(false);
 }
 
+void XLuaManager::Initialize(std::function<void()> callback) {
+    if (m_asset) {
+        if (callback) {
+            callback();
+        }
+        return;
+    }
+    m_asset = ItemPtr(new Common::LuaAssetItem("main"), &DestroyItem);
+    // The item loads the whole bundle inside Load and calls back before it returns.
+    m_asset->Load([this, callback = std::move(callback)] {
+        AdoptBundle(BundleTexts(*m_asset));
+        if (callback) {
+            callback();
+        }
+    });
+}
+
 void XLuaManager::AdoptBundle(const std::vector<engine::ObjectPtr<engine::TextAsset>>& texts) {
     m_texts.emplace(texts, GameConfig::CodeSigningKey());
     if (!m_texts->IsTrusted()) {
@@ -37,7 +82,7 @@ void XLuaManager::AdoptBundle(const std::vector<engine::ObjectPtr<engine::TextAs
 }
 
 std::optional<std::vector<std::uint8_t>> XLuaManager::BundleLuaLoader(std::string& name) {
-    if (!m_texts) {
+    if (!m_asset || !m_texts) {
         engine::Log::Error("m_asset == null");
         return std::nullopt;
     }
@@ -50,9 +95,13 @@ std::optional<std::vector<std::uint8_t>> XLuaManager::BundleLuaLoader(std::strin
         return std::nullopt;
     }
     const std::string key = name + ".lua";
-    const engine::ObjectPtr<engine::TextAsset> asset = m_texts->Find(key);
+    const engine::ObjectPtr<engine::TextAsset> asset = m_asset->GetTextAsset(key);
     if (!asset) {
         engine::Log::Error("Load lua failed: " + key);
+        return std::nullopt;
+    }
+    if (m_texts->Find(key) != asset) {
+        engine::Log::Error("Load lua failed, not the signed text of the bundle: " + key);
         return std::nullopt;
     }
     return asset->GetBytes();

@@ -66,16 +66,16 @@ public:
                                          const std::string& type);
 
 private:
-    friend struct XLuaManagerAccess; // tests
     XLuaManager();
 
     // Supplies a module's text to the environment (name left unchanged).
     std::optional<std::vector<std::uint8_t>> BundleLuaLoader(std::string& name);
-    // Takes the text assets of the arrived bundle, checked.
+    // Checks the text assets of the arrived bundle and keeps the result.
     void AdoptBundle(const std::vector<engine::ObjectPtr<engine::TextAsset>>& texts);
     void Release(bool disposing);
 
-    std::unique_ptr<Common::LuaAssetItem, void (*)(Common::LuaAssetItem*)> m_asset;
+    using ItemPtr = std::unique_ptr<Common::LuaAssetItem, void (*)(Common::LuaAssetItem*)>;
+    ItemPtr m_asset; // the Lua bundle's item, from the first Initialize until disposal
     std::unique_ptr<lua::LuaEnv> m_luaEnv;
     // The bundle's texts once it has arrived (absent before: no item loaded yet).
     std::optional<luaframe::LuaBundleTexts> m_texts;

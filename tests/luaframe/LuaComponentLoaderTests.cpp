@@ -49,13 +49,13 @@ protected:
     void Frame() { world.player.Step(1.0f / 60.0f); }
 
     LuaWorld world;
-    std::shared_ptr<XLuaManager> manager = world.Manager(world.Bundle({
+    std::shared_ptr<XLuaManager> manager = world.Manager(luaframe::test::Modules{
         {"Comp.lua", Noting("Comp")},
         {"Still.lua", Noting("Still", false)},
         {"Broken.lua", "Broken = { Update = function() local t = nil; t.x = 1 end }"},
         {"HostFail.lua",
          "HostFail = { Update = function() LuaHelper.AesEncrypt('x', 'short key') end }"},
-    }));
+    });
     std::vector<std::string> none;
 };
 

@@ -127,7 +127,8 @@ TEST(LuaHelperTests, LuaScriptsReachTheHelpers) {
 
 TEST(LuaHelperTests, OpenActivityWithoutTheLuaFunctionLogs) {
     luaframe::test::LuaWorld world;
-    auto manager = world.Manager(world.Bundle({{"UI_ActivityWnd.lua", "UI_ActivityWnd = { }"}}));
+    auto manager =
+        world.Manager(luaframe::test::Modules{{"UI_ActivityWnd.lua", "UI_ActivityWnd = { }"}});
     testsupport::LogCapture log;
     LuaHelper::OpenActivity(3);
     EXPECT_EQ(log.Texts(engine::LogType::Error),

@@ -1,35 +1,32 @@
-// The world of the Lua manager tests: a player, a GameConfig carrying the publisher's key, and
-// Lua bundles made of text assets signed with that key (or tampered with, or signed with another
-// key). The manager is fed a bundle the way its item hands it over on arrival.
+// The world of the Lua manager tests: a player, a GameConfig carrying the publisher's key, real
+// Lua bundle files signed with that key (or tampered with, signed with another key, unsigned),
+// and a package hook that hands them to the manager's item as the game logic's hook would.
 #pragma once
 
 #include "platform/engine/GameObject.h"
-#include "platform/engine/Object.h"
 #include "platform/engine/Player.h"
-#include "platform/engine/assets/TextAsset.h"
 #include "platform/engine/serial/JsonArchive.h"
+#include "sample/content/SignedLuaBundle.h"
 #include "sample/content/SigningKey.h"
 #include "src/foundation/GameConfig.h"
-#include "src/luaframe/LuaBundleTexts.h"
 #include "src/luaframe/XLuaManager.h"
+#include "tests/assets/TestPackageHook.h"
+#include "tests/support/TempFolder.h"
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
 
-struct XLuaManagerAccess {
-    static void AdoptBundle(XLuaManager& manager,
-                            const std::vector<engine::ObjectPtr<engine::TextAsset>>& texts) {
-        manager.AdoptBundle(texts);
-    }
-};
-
 namespace luaframe::test {
 
-using Texts = std::vector<engine::ObjectPtr<engine::TextAsset>>;
+// Module texts by asset name ("main.lua").
+using Modules = std::map<std::string, std::string>;
 
 class LuaWorld {
 public:
+    using Alter = std::function<void(std::vector<sample::ZipEntry>&)>;
+
     LuaWorld() : publisher(sample::SigningKey::Generate()) {
         auto go = engine::GameObject::Create("Config");
         auto config = go->AddComponent<GameConfig>();
@@ -37,42 +34,47 @@ public:
                                   *config);
     }
     ~LuaWorld() {
-        if (auto manager = XLuaManager::Singleton()) {
-            manager->Dispose();
-        }
+        XLuaManager::Singleton()->Dispose();
+        UYooAsset::YooAssetLoadAot::Single(nullptr);
     }
 
-    // Text assets named as given (asset names: "main.lua") plus their signature asset.
-    Texts Bundle(const std::map<std::string, std::string>& modules,
-                 const sample::SigningKey* signer = nullptr) const {
-        Texts texts;
+    // A bundle file of the modules (by asset name: "main.lua" is stored as lua/main.lua.bytes),
+    // signed by `signer` (the publisher by default), then changed by `alter`.
+    std::string Bundle(const Modules& modules, const sample::SigningKey* signer = nullptr,
+                       const Alter& alter = {}) {
+        std::vector<sample::ZipEntry> entries;
         for (const auto& [name, text] : modules) {
-            texts.push_back(engine::Object::CreateAsset<engine::TextAsset>(name, text));
+            entries.push_back({"lua/" + name + ".bytes", sample::ToBytes(text)});
         }
-        if (signer == nullptr) {
-            signer = &publisher;
+        entries = sample::SignLuaBundle(std::move(entries), signer ? *signer : publisher);
+        if (alter) {
+            alter(entries);
         }
-        std::vector<luaframe::LuaText> views;
-        for (const auto& text : texts) {
-            views.push_back({text->GetName(), text->GetBytes()});
-        }
-        const std::string manifest = Common::BuildManifest(luaframe::SignedViews(views));
-        const auto signature = signer->Sign(std::span<const std::uint8_t>(
-            reinterpret_cast<const std::uint8_t*>(manifest.data()), manifest.size()));
-        texts.push_back(engine::Object::CreateAsset<engine::TextAsset>(
-            "bundle", std::vector<std::uint8_t>(signature.begin(), signature.end())));
-        return texts;
+        const std::string path = folder.Path() + "/lua" + std::to_string(++m_bundles);
+        sample::WriteZip(path, entries);
+        return path;
     }
 
-    // A new manager with `texts` arrived as its bundle.
-    std::shared_ptr<XLuaManager> Manager(const Texts& texts) const {
+    // The current manager, initialised from the bundle file (the hook maps "lua/main.lua" to it).
+    std::shared_ptr<XLuaManager> Manager(const std::string& bundleFile) {
+        hook = std::make_shared<assets_test::TestPackageHook>();
+        hook->Map("lua/main.lua", bundleFile, "main.lua");
+        UYooAsset::YooAssetLoadAot::Single(hook);
         auto manager = XLuaManager::Singleton();
-        XLuaManagerAccess::AdoptBundle(*manager, texts);
+        manager->Initialize(nullptr);
         return manager;
+    }
+    std::shared_ptr<XLuaManager> Manager(const Modules& modules) {
+        return Manager(Bundle(modules));
     }
 
     engine::Player player;
+    testsupport::TempFolder folder;
     sample::SigningKey publisher;
+    std::shared_ptr<assets_test::TestPackageHook> hook;
+
+private:
+    int m_bundles = 0;
 };
 
 } // namespace luaframe::test

@@ -30,7 +30,7 @@ protected:
     }
 
     LuaWorld world;
-    std::shared_ptr<XLuaManager> manager = world.Manager(world.Bundle({}));
+    std::shared_ptr<XLuaManager> manager = world.Manager(luaframe::test::Modules{});
     engine::ObjectPtr<XLuaCoroutineRunner> runner;
 };
 

@@ -120,7 +120,7 @@ class LuaMessageTests : public ::testing::Test {
 protected:
     lua::LuaEnv& env() { return *manager->LuaEnv(); }
     LuaWorld world;
-    std::shared_ptr<XLuaManager> manager = world.Manager(world.Bundle({
+    std::shared_ptr<XLuaManager> manager = world.Manager(luaframe::test::Modules{
         {"Chat.lua", R"(
             Chat = { received = {} }
             function Chat.Encode(self, w)
@@ -157,7 +157,7 @@ protected:
             require 'Chat'
         )"},
         {"NoDispatch.lua", "NoDispatch = {}"},
-    }));
+    });
 };
 
 TEST_F(LuaMessageTests, LuaCodecRoundTripThroughAFrameAndTheProcessor) {
@@ -265,7 +265,7 @@ TEST_F(LuaMessageTests, ProcessorNeedsAllThreeLuaFunctions) {
                                                     "print }"}}));
     }
     manager->Dispose();
-    manager = world.Manager(world.Bundle({}));
+    manager = world.Manager(luaframe::test::Modules{});
     EXPECT_THROW(XLuaMsgProgresser(), lua::LuaException); // the module is not there at all
 }
 

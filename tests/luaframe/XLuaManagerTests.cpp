@@ -19,7 +19,7 @@ const std::map<std::string, std::string> kModules = {
 
 TEST(XLuaManagerTests, GetLuaTableFindsTheModuleGlobalAndRunsItOnce) {
     LuaWorld world;
-    auto manager = world.Manager(world.Bundle(kModules));
+    auto manager = world.Manager(kModules);
     lua::LuaTable first = manager->GetLuaTable("main");
     ASSERT_TRUE(first);
     EXPECT_EQ(first.Get<int>("answer"), 42);
@@ -32,7 +32,7 @@ TEST(XLuaManagerTests, GetLuaTableFindsTheModuleGlobalAndRunsItOnce) {
 
 TEST(XLuaManagerTests, NamesAndModulesThatGiveNoTable) {
     LuaWorld world;
-    auto manager = world.Manager(world.Bundle(kModules));
+    auto manager = world.Manager(kModules);
     LogCapture log;
     EXPECT_FALSE(manager->GetLuaTable(""));
     EXPECT_EQ(log.Texts(engine::LogType::Error),
@@ -49,7 +49,7 @@ TEST(XLuaManagerTests, NamesAndModulesThatGiveNoTable) {
 
 TEST(XLuaManagerTests, MissingModuleIsLoggedAndRaisedAsNotFound) {
     LuaWorld world;
-    auto manager = world.Manager(world.Bundle(kModules));
+    auto manager = world.Manager(kModules);
     LogCapture log;
     try {
         manager->GetLuaTable("absent");
@@ -71,7 +71,7 @@ TEST(XLuaManagerTests, RequireBeforeTheBundleArrivedFindsNoItem) {
 
 TEST(XLuaManagerTests, DisposeGivesANewManagerWithoutABundle) {
     LuaWorld world;
-    auto manager = world.Manager(world.Bundle(kModules));
+    auto manager = world.Manager(kModules);
     lua::LuaTable kept = manager->GetLuaTable("main");
     manager->Dispose();
     EXPECT_EQ(manager->LuaEnv(), nullptr);
@@ -91,29 +91,31 @@ TEST(XLuaManagerTests, DisposeGivesANewManagerWithoutABundle) {
 TEST(XLuaManagerTests, OnlyABundleSignedByThePublisherRuns) {
     LuaWorld world;
     const sample::SigningKey stranger = sample::SigningKey::Generate();
+    using Entries = std::vector<sample::ZipEntry>;
     struct Case {
         const char* name;
-        luaframe::test::Texts texts;
+        std::string bundle;
         const char* reason;
     };
-    luaframe::test::Texts tampered = world.Bundle(kModules);
-    tampered.front() = engine::Object::CreateAsset<engine::TextAsset>(
-        tampered.front()->GetName(), std::string_view("Runs = 100 main = {}"));
-    luaframe::test::Texts unsigned_ = world.Bundle(kModules);
-    unsigned_.pop_back();
-    luaframe::test::Texts extra = world.Bundle(kModules);
-    extra.push_back(engine::Object::CreateAsset<engine::TextAsset>("sneaky.lua",
-                                                                   std::string_view("Runs = 100")));
     Case cases[] = {
-        {"tampered", tampered, "does not match"},
+        {"tampered",
+         world.Bundle(kModules, nullptr,
+                      [](Entries& e) { e[1].bytes = sample::ToBytes("Runs = 100 main = {}"); }),
+         "does not match"},
         {"another key", world.Bundle(kModules, &stranger), "does not match"},
-        {"unsigned", unsigned_, "carries no signature"},
-        {"added module", extra, "does not match"},
+        {"unsigned", world.Bundle(kModules, nullptr, [](Entries& e) { e.pop_back(); }),
+         "carries no signature"},
+        {"added module",
+         world.Bundle(kModules, nullptr,
+                      [](Entries& e) {
+                          e.push_back({"lua/sneaky.lua.bytes", sample::ToBytes("Runs = 100")});
+                      }),
+         "does not match"},
     };
     for (Case& c : cases) {
         SCOPED_TRACE(c.name);
         LogCapture log;
-        auto manager = world.Manager(c.texts);
+        auto manager = world.Manager(c.bundle);
         const auto errors = log.Texts(engine::LogType::Error);
         ASSERT_EQ(errors.size(), 1u);
         EXPECT_EQ(errors[0].rfind("Lua bundle refused, no Lua module of it will run: ", 0), 0u);
@@ -127,12 +129,24 @@ TEST(XLuaManagerTests, OnlyABundleSignedByThePublisherRuns) {
     }
 }
 
+TEST(XLuaManagerTests, SecondInitializeCallsBackAtOnceWithoutLoadingAgain) {
+    LuaWorld world;
+    auto manager = world.Manager(kModules);
+    int called = 0;
+    manager->Initialize([&] { ++called; });
+    EXPECT_EQ(called, 1);
+    // One all-assets read for the item and one for the signature check, both at the first call.
+    EXPECT_EQ(world.hook->calls.size(), 2u);
+    EXPECT_EQ(world.hook->calls[0].path, "lua/main.lua");
+    EXPECT_EQ(manager->GetLuaTable("main").Get<int>("answer"), 42);
+}
+
 TEST(XLuaManagerTests, TestLuaHotfixAsksLuaAndSwallowsItsErrors) {
     LuaWorld world;
     {
-        auto manager = world.Manager(world.Bundle(
-            {{"GameHelper.lua",
-              "GameHelper = { ShowHotfixError = function(...) Shown = select('#', ...) end }"}}));
+        auto manager = world.Manager(luaframe::test::Modules{
+            {"GameHelper.lua",
+             "GameHelper = { ShowHotfixError = function(...) Shown = select('#', ...) end }"}});
         LogCapture log;
         XLuaManager::TestLuaHotfix();
         EXPECT_EQ(log.Texts(engine::LogType::Error),
@@ -140,7 +154,7 @@ TEST(XLuaManagerTests, TestLuaHotfixAsksLuaAndSwallowsItsErrors) {
         EXPECT_EQ(manager->LuaEnv()->Globals().Get<int>("Shown"), 0); // a plain call
         manager->Dispose();
     }
-    auto manager = world.Manager(world.Bundle({}));
+    auto manager = world.Manager(luaframe::test::Modules{});
     LogCapture log;
     XLuaManager::TestLuaHotfix();
     const auto errors = log.Texts(engine::LogType::Error);
