@@ -95,7 +95,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         reader.setPostion(start + length);
     }
     // Keep the trace queue and Lua's heap from growing over a long run.
-    UnityGMClient::Network::Utility::CSingleton<UnityGMClient::Network::Utility::CTrace>::Singleton()
+    UnityGMClient::Network::Utility::CSingleton<
+        UnityGMClient::Network::Utility::CTrace>::Singleton()
         .update([](auto&&...) {});
     harness->env.Tick();
     return 0;

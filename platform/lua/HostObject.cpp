@@ -130,36 +130,40 @@ Box* NewBox(lua_State* L, const TypeInfo& type) {
     return box;
 }
 
-void PushShared(lua_State* L, const TypeInfo& type, void* object, std::shared_ptr<void> owner) {
-    // The cache maps objects (light userdata) to their boxes, weakly: an entry lives exactly as
-    // long as its box, and the box keeps its object alive, so an address in the cache always
-    // names the object it was made for.
-    static const char kCacheKey = 0;
-    if (lua_rawgetp(L, LUA_REGISTRYINDEX, &kCacheKey) != LUA_TTABLE) {
-        lua_pop(L, 1);
+// The cache maps objects (light userdata) to their boxes, weakly: an entry lives exactly as long
+// as its box, and the box keeps its object alive, so an address in the cache always names the
+// object it was made for. It sits in a registry slot of its own (an array index: fast to reach).
+int SharedCache(lua_State* L) {
+    Core* core = CoreOf(L);
+    if (core->sharedBoxes == LUA_NOREF) {
         lua_createtable(L, 0, 0);
-        lua_createtable(L, 0, 1);
+        lua_createtable(L, 0, 2);
         lua_pushliteral(L, "v");
         lua_setfield(L, -2, "__mode");
+        // Callable as the message handler too, so that a call passing shared objects pushes one
+        // table for both.
+        PushCallableMessageHandler(L);
+        lua_setfield(L, -2, "__call");
         lua_setmetatable(L, -2);
-        lua_pushvalue(L, -1);
-        lua_rawsetp(L, LUA_REGISTRYINDEX, &kCacheKey);
+        core->sharedBoxes = luaL_ref(L, LUA_REGISTRYINDEX);
     }
-    if (lua_rawgetp(L, -1, object) == LUA_TUSERDATA) {
-        const Box* cached = TestBox(L, -1);
-        if (cached != nullptr && cached->type == &type) {
-            lua_remove(L, -2);
-            return;
-        }
+    return core->sharedBoxes;
+}
+
+void PushShared(lua_State* L, int cache, const TypeInfo& type, void* object,
+                const std::shared_ptr<void>& owner) {
+    // An object is always pushed as the same bound type (its dynamic one when bound), so a
+    // cached box is the box to push.
+    if (lua_rawgetp(L, cache, object) != LUA_TNIL) {
+        return;
     }
-    lua_pop(L, 1);
+    lua_settop(L, -2);
     Box* box = NewBox(L, type);
     box->kind = BoxKind::Shared;
     box->object = object;
-    box->owner = std::move(owner);
+    box->owner = owner;
     lua_pushvalue(L, -1);
-    lua_rawsetp(L, -3, object);
-    lua_remove(L, -2);
+    lua_rawsetp(L, cache < 0 ? cache - 2 : cache, object);
 }
 
 Box* CheckBox(lua_State* L, int index, const TypeInfo& expected) {

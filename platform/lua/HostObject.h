@@ -69,9 +69,13 @@ bool Upcast(const Box& box, const TypeInfo& wanted, void*& object);
 [[noreturn]] void ThrowUnusable(int index, const Box& box);
 [[noreturn]] void ThrowWrongType(int index, const Box& box, const TypeInfo& wanted);
 
-// Pushes the box of a shared object: the one Lua already holds for it when there is one (so
-// that one object is one Lua value), else a new one. `object` is the object as `type`.
-void PushShared(lua_State* L, const TypeInfo& type, void* object, std::shared_ptr<void> owner);
+// The registry reference of the environment's cache of shared objects' boxes (made on first use).
+// It maps objects to their boxes, weakly, so that one object is one Lua value.
+int SharedCache(lua_State* L);
+// Pushes the box of a shared object (`object` as `type`): the cached one, or a new one that
+// is cached. `cache` is the stack index of the cache table (relative indices allowed).
+void PushShared(lua_State* L, int cache, const TypeInfo& type, void* object,
+                const std::shared_ptr<void>& owner);
 
 // Anchors the lent box at the top (left on the stack) until EndLeases.
 void BeginLease(lua_State* L, Box* box);
@@ -106,25 +110,33 @@ template <class T> T* ToHost(lua_State* L, int index) {
     }
 }
 
-// The bound type to use for a pushed object: its dynamic type when that is bound.
-template <class T> const TypeInfo& PushType(T& object) {
+// How an object of static type T is pushed: the bound type to use (its dynamic type when that is
+// bound) and the object as a pointer of that type.
+struct PushForm {
+    const TypeInfo* type;
+    void* object;
+};
+template <class T> PushForm PushFormOf(T& object) {
     if constexpr (std::is_polymorphic_v<T>) {
-        return *BoundTypeOf(typeid(object), &TypeOf<T>());
-    } else {
-        return TypeOf<T>();
-    }
-}
-
-// `object` as a pointer of the box type `type` (which is T or derived from T).
-template <class T> void* AsBoxObject(T& object, const TypeInfo& type) {
-    if constexpr (std::is_polymorphic_v<T>) {
-        if (&type != &TypeOf<T>()) {
-            return dynamic_cast<void*>(&object); // the most-derived object
+        // The last dynamic type seen for T answers without the map lookup and the dynamic cast
+        // (messages of one class are pushed over and over). The step from a T to the whole
+        // object is fixed for a dynamic type, as bound types have no virtual bases.
+        static const std::type_info* lastType = nullptr;
+        static const TypeInfo* lastInfo = nullptr;
+        static std::ptrdiff_t lastStep = 0;
+        const std::type_info& dynamic = typeid(object);
+        if (&dynamic != lastType) {
+            const TypeInfo* info = BoundTypeOf(dynamic, &TypeOf<T>());
+            void* whole =
+                info == &TypeOf<T>() ? static_cast<void*>(&object) : dynamic_cast<void*>(&object);
+            lastStep = static_cast<char*>(whole) - reinterpret_cast<char*>(&object);
+            lastInfo = info;
+            lastType = &dynamic;
         }
+        return {lastInfo, reinterpret_cast<char*>(&object) + lastStep};
     } else {
-        (void)type;
+        return {&TypeOf<T>(), static_cast<void*>(&object)};
     }
-    return static_cast<void*>(&object);
 }
 
 } // namespace detail
@@ -176,14 +188,14 @@ template <class T, class Enable> struct Stack {
     static_assert(std::is_class_v<T>, "no Lua conversion for this type");
     static T& Get(lua_State* L, int index) { return *detail::ToHost<T>(L, index); }
     static void Push(lua_State* L, T& object) {
-        const detail::TypeInfo& type = detail::PushType(object);
-        detail::Box* box = detail::NewBox(L, type);
+        const detail::PushForm form = detail::PushFormOf(object);
+        detail::Box* box = detail::NewBox(L, *form.type);
         if constexpr (std::derived_from<T, engine::Object>) {
             box->kind = detail::BoxKind::Engine;
             box->id = object.Id();
         } else {
             box->kind = detail::BoxKind::Lent;
-            box->object = detail::AsBoxObject(object, type);
+            box->object = form.object;
             detail::BeginLease(L, box);
         }
     }
@@ -196,7 +208,7 @@ template <class T> struct Stack<engine::ObjectPtr<T>> {
             lua_pushnil(L);
             return;
         }
-        detail::Box* box = detail::NewBox(L, detail::PushType(*object));
+        detail::Box* box = detail::NewBox(L, *detail::PushFormOf(*object).type);
         box->kind = detail::BoxKind::Engine;
         box->id = object->Id();
     }
@@ -220,12 +232,20 @@ template <class T> struct Stack<engine::ObjectPtr<T>> {
 
 template <class T> struct Stack<std::shared_ptr<T>> {
     static void Push(lua_State* L, const std::shared_ptr<T>& object) {
+        lua_rawgeti(L, LUA_REGISTRYINDEX, detail::SharedCache(L));
+        PushWithCache(L, object, -1);
+        lua_rotate(L, -2, 1);
+        lua_settop(L, -2);
+    }
+    // The same with the cache table already at stack index `cache` (a LuaFunction call puts it
+    // there once for all its arguments).
+    static void PushWithCache(lua_State* L, const std::shared_ptr<T>& object, int cache) {
         if (!object) {
             lua_pushnil(L);
             return;
         }
-        const detail::TypeInfo& type = detail::PushType(*object);
-        detail::PushShared(L, type, detail::AsBoxObject(*object, type), object);
+        const detail::PushForm form = detail::PushFormOf(*object);
+        detail::PushShared(L, cache, *form.type, form.object, object);
     }
     // nil gives none; a lent object cannot be kept and is refused.
     static std::shared_ptr<T> Get(lua_State* L, int index) {

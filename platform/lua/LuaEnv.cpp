@@ -23,13 +23,14 @@ int Searcher(lua_State* L) {
                 lua_pushfstring(L, "no module '%s' from the host's loader", raw);
                 return 1;
             }
-            const std::string chunkName = "@" + std::string(raw, length);
+            std::string chunkName = "@";
+            chunkName.append(raw, length);
             const int status = luaL_loadbufferx(L, reinterpret_cast<const char*>(bytes->data()),
                                                 bytes->size(), chunkName.c_str(), "bt");
             if (status != LUA_OK) {
-                error.Set(
-                    (std::string("error loading module '") + raw + "':\n" + lua_tostring(L, -1))
-                        .c_str());
+                std::string text = "error loading module '";
+                text.append(raw, length).append("':\n").append(lua_tostring(L, -1));
+                error.Set(text.c_str());
             } else {
                 lua_pushstring(L, chunkName.c_str());
                 return 2;

@@ -32,37 +32,62 @@ public:
             detail::Live(Core());
         }
         lua_State* L = Core()->L;
-        const int base = lua_gettop(L);
         const std::size_t leases = detail::CoreOf(L)->leases.size();
         struct LeaseGuard {
             lua_State* L;
             std::size_t mark;
             ~LeaseGuard() { detail::EndLeases(L, mark); }
         } guard{L, leases};
-        lua_rawgeti(L, LUA_REGISTRYINDEX, Core()->messageHandler);
+        // Stack: message handler, function, arguments; the handler is found relative to the top
+        // (no separate query of the stack's height on the common path).
+        // Shared objects among the arguments find their boxes in the cache table, which is then
+        // put below the function in place of the message handler (it is callable as one).
+        constexpr bool kCache = (UsesCache<Args> || ...);
+        lua_rawgeti(L, LUA_REGISTRYINDEX, kCache ? detail::SharedCache(L) : Core()->messageHandler);
         Push(L);
-        (StackOf<Args>::Push(L, args), ...);
+        PushArguments(L, std::index_sequence_for<Args...>{}, args...);
+        constexpr int kArgs = static_cast<int>(sizeof...(Args));
         constexpr int kResults = std::is_void_v<R> ? 0 : 1;
-        if (lua_pcall(L, static_cast<int>(sizeof...(Args)), kResults, base + 1) != LUA_OK) {
-            detail::ThrowCallError(L, base);
+        constexpr int kBelow = 1; // the handler below the function
+        if (lua_pcall(L, kArgs, kResults, -(kArgs + 1 + kBelow)) != LUA_OK) {
+            // Stack: handler, error value.
+            detail::ThrowCallError(L, lua_gettop(L) - 1 - kBelow);
         }
         if constexpr (std::is_void_v<R>) {
-            lua_settop(L, base);
+            lua_settop(L, -1 - kBelow);
         } else if constexpr (std::is_same_v<R, bool>) {
             const bool result = lua_toboolean(L, -1) != 0;
-            lua_settop(L, base);
+            lua_settop(L, -2 - kBelow);
             return result;
         } else {
             struct Restore {
                 lua_State* L;
-                int base;
-                ~Restore() { lua_settop(L, base); }
-            } restore{L, base};
+                ~Restore() { lua_settop(L, -2 - kBelow); }
+            } restore{L};
             return StackOf<R>::Get(L, -1);
         }
     }
 
 private:
+    template <class A>
+    static constexpr bool UsesCache = requires(lua_State* L, const std::remove_cvref_t<A>& a) {
+        StackOf<A>::PushWithCache(L, a, -1);
+    };
+
+    // Argument I finds the cache table below the function and the I arguments before it.
+    template <std::size_t... I, class... A>
+    static void PushArguments([[maybe_unused]] lua_State* L, std::index_sequence<I...>,
+                              A&... args) {
+        (PushArgument<I>(L, args), ...);
+    }
+    template <std::size_t I, class A> static void PushArgument(lua_State* L, A& arg) {
+        if constexpr (UsesCache<A>) {
+            StackOf<A>::PushWithCache(L, arg, -(static_cast<int>(I) + 2));
+        } else {
+            StackOf<A>::Push(L, arg);
+        }
+    }
+
     explicit LuaFunction(LuaRef ref) noexcept : LuaRef(std::move(ref)) {}
 };
 

@@ -245,6 +245,31 @@ TEST_F(LuaMessageTests, LuaCodecErrorsAreReportedAndNothingIsCorrupted) {
     EXPECT_EQ(w.getPostion(), 6);
 }
 
+TEST_F(LuaMessageTests, DispatchKeepsOneLuaValuePerMessageAndReportsLuaErrors) {
+    manager->GetLuaTable("XLuaMsgProgresser");
+    env().DoString(R"(
+        Seen = {}
+        function XLuaMsgProgresser.DispatchMsg(msg)
+            table.insert(Seen, msg)
+            if #Seen == 3 then error('handler failed') end
+        end
+    )");
+    XLuaMsgProgresser processor;
+    env().DoString("Sent = Chat.New({ seq = 1, text = 'a', urgent = false, stamp = 0, x = 0 })");
+    auto message = env().Globals().Get<std::shared_ptr<XLuaGameMsgBase>>("Sent");
+    processor.DispatchMsg(message);
+    processor.DispatchMsg(message);
+    env().DoString("assert(Seen[1] == Seen[2] and Seen[1] == Sent)");
+    try {
+        processor.DispatchMsg(message);
+        FAIL();
+    } catch (const lua::LuaException& e) {
+        EXPECT_NE(e.Message().find("handler failed"), std::string::npos);
+        EXPECT_NE(e.Traceback().find("stack traceback:"), std::string::npos);
+    }
+    EXPECT_EQ(lua_gettop(env().State()), 0);
+}
+
 TEST_F(LuaMessageTests, ProcessorNeedsAllThreeLuaFunctions) {
     const std::string reason =
         "Xlua Network 模块运行失败...\n原因：m_funcContainsPro == null || m_funcRegMsgConstruct "

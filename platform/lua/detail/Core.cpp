@@ -22,6 +22,12 @@ int MessageHandler(lua_State* L) {
     return 1;
 }
 
+// The same as the cache table's __call: the error value comes after the table.
+int CallableMessageHandler(lua_State* L) {
+    lua_remove(L, 1);
+    return MessageHandler(L);
+}
+
 int GetFieldThunk(lua_State* L) {
     lua_gettable(L, 1);
     return 1;
@@ -83,6 +89,10 @@ void ProtectedSetField(lua_State* L, int handler, const char* key, std::size_t k
         ThrowCallError(L, base);
     }
     lua_settop(L, base);
+}
+
+void PushCallableMessageHandler(lua_State* L) {
+    lua_pushcfunction(L, &CallableMessageHandler);
 }
 
 int InstallMessageHandler(lua_State* L) {

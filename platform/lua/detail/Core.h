@@ -22,6 +22,7 @@ struct Core {
     lua_State* L = nullptr;
     std::weak_ptr<Core> self;       // for handles made from inside calls
     int messageHandler = LUA_NOREF; // registry reference of the traceback message handler
+    int sharedBoxes = LUA_NOREF;    // registry reference of the shared objects' box cache
     std::vector<std::unique_ptr<ModuleLoader>> loaders;
     // Host objects lent to Lua for the length of a call: the box to clear when the call ends and
     // the registry reference that keeps it from being collected until then.
@@ -53,6 +54,8 @@ void ProtectedGetField(lua_State* L, int handler, const char* key, std::size_t k
 // t[key] = v for the table below the value at the top (both popped), honouring metamethods.
 void ProtectedSetField(lua_State* L, int handler, const char* key, std::size_t keyLength);
 
+// Pushes the message handler in the form of a __call metamethod (the error value second).
+void PushCallableMessageHandler(lua_State* L);
 // Registers the message handler of a new state in its registry and returns its reference.
 int InstallMessageHandler(lua_State* L);
 
