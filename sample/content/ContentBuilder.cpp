@@ -3,6 +3,7 @@
 #include "platform/base/Errors.h"
 #include "platform/io/File.h"
 #include "sample/content/Backgrounds.h"
+#include "sample/content/LuaContent.h"
 #include "sample/content/SignedBundle.h"
 #include "sample/content/Templates.h"
 
@@ -115,7 +116,8 @@ ContentLayout BuildContent(const ContentOptions& options) {
     WriteZipFile(layout.packagePath,
                  {{"assets/common", ZipBytes(scratch, codeBundle)},
                   {"assets/image/bg_loading_1",
-                   ZipBytes(scratch, BackgroundBundleEntries(1, kPackageVariant))}});
+                   ZipBytes(scratch, BackgroundBundleEntries(1, kPackageVariant))},
+                  {std::string("assets/") + kLuaBundle, ZipBytes(scratch, LuaBundleEntries(key))}});
 
     // Resources and the start scene.
     const std::string& res = layout.resourcesDir;
