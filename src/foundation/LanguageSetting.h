@@ -57,6 +57,8 @@ public:
     static inline float LocalizedTextTimeOut = 60.0f;
 
 private:
+    // Tests set the stored language directly, as the setter never stores anything but Chinese.
+    friend struct LanguageSettingTestAccess;
     static inline Language s_currentLanguage = Language::Chinese;
 };
 
