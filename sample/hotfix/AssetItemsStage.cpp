@@ -14,21 +14,21 @@
 #include "src/assets/LoadLocalBundle.h"
 #include "src/foundation/LanguageSetting.h"
 
+#include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 
 namespace {
 
-// Frames to wait for the texts (they load at the loader's per-frame steps) before giving up.
-constexpr int kWaitFrames = 600;
+// Real seconds to wait for an answer before giving up. Reads run on other threads, so the limit
+// is wall-clock time, whatever frame time the player runs at.
+constexpr std::chrono::seconds kWaitLimit{20};
 
-// Waits until done() or the frame limit; *result tells whether it was done.
-engine::Task WaitFrames(std::shared_ptr<bool> result, std::function<bool()> done) {
-    for (int frame = 0; frame < kWaitFrames; ++frame) {
-        if (done()) {
-            *result = true;
-            co_return;
-        }
+// Waits until done() or the limit; *result tells whether it was done.
+engine::Task WaitFor(std::shared_ptr<bool> result, std::function<bool()> done) {
+    const auto giveUp = std::chrono::steady_clock::now() + kWaitLimit;
+    while (!done() && std::chrono::steady_clock::now() < giveUp) {
         co_await engine::NextFrame();
     }
     *result = done();
@@ -42,7 +42,7 @@ engine::Task AssetItemsStage(GameCore& core) {
     auto table = std::make_shared<int>(0); // 1 loaded, -1 failed
     hook->LoadAddressTable([table](bool loaded) { *table = loaded ? 1 : -1; });
     auto tableDone = std::make_shared<bool>(false);
-    engine::Task tableWait = WaitFrames(tableDone, [table] { return *table != 0; });
+    engine::Task tableWait = WaitFor(tableDone, [table] { return *table != 0; });
     co_await std::move(tableWait);
     if (*table != 1) {
         core.Fail("the sample package hook has no address table");
@@ -56,7 +56,7 @@ engine::Task AssetItemsStage(GameCore& core) {
     LanguageSetting::InitializeResources();
     auto textsDone = std::make_shared<bool>(false);
     engine::Task textsWait =
-        WaitFrames(textsDone, [] { return ui::Localization::Exists("新手引导"); });
+        WaitFor(textsDone, [] { return ui::Localization::Exists("新手引导"); });
     co_await std::move(textsWait);
     if (!*textsDone) {
         core.Fail("the localisation texts did not load");
@@ -82,7 +82,7 @@ engine::Task AssetItemsStage(GameCore& core) {
     auto arrived = std::make_shared<bool>(false);
     background->Load([arrived] { *arrived = true; });
     auto imageDone = std::make_shared<bool>(false);
-    engine::Task imageWait = WaitFrames(imageDone, [arrived] { return *arrived; });
+    engine::Task imageWait = WaitFor(imageDone, [arrived] { return *arrived; });
     co_await std::move(imageWait);
     if (!*imageDone || !background->TexObject) {
         core.Fail("the loading picture did not load through its asset item");
