@@ -2,12 +2,14 @@
 
 #include "platform/base/Errors.h"
 #include "platform/io/File.h"
+#include "sample/content/AssetItemsContent.h"
 #include "sample/content/Backgrounds.h"
 #include "sample/content/LuaContent.h"
 #include "sample/content/SignedBundle.h"
 #include "sample/content/Templates.h"
 
 #include <array>
+#include <iterator>
 
 namespace sample {
 namespace {
@@ -113,11 +115,15 @@ ContentLayout BuildContent(const ContentOptions& options) {
 
     // Application package, laid out like an .apk.
     const std::string scratch = layout.root + "/bundle.scratch";
-    WriteZipFile(layout.packagePath,
-                 {{"assets/common", ZipBytes(scratch, codeBundle)},
-                  {"assets/image/bg_loading_1",
-                   ZipBytes(scratch, BackgroundBundleEntries(1, kPackageVariant))},
-                  {std::string("assets/") + kLuaBundle, ZipBytes(scratch, LuaBundleEntries(key))}});
+    std::vector<ZipEntry> package = {
+        {"assets/common", ZipBytes(scratch, codeBundle)},
+        {"assets/image/bg_loading_1",
+         ZipBytes(scratch, BackgroundBundleEntries(1, kPackageVariant))}};
+    std::vector<ZipEntry> assetItems =
+        AssetItemsPackageEntries(scratch, {{kLuaBundle, LuaBundleEntries(key)}});
+    package.insert(package.end(), std::make_move_iterator(assetItems.begin()),
+                   std::make_move_iterator(assetItems.end()));
+    WriteZipFile(layout.packagePath, package);
 
     // Resources and the start scene.
     const std::string& res = layout.resourcesDir;

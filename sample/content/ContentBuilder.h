@@ -8,7 +8,8 @@
 //   server/info/<channel>.json              update information per channel (the rows' info path)
 //   server/<folder>/Abs/Android/common      the signed code bundle
 //   server/<folder>/Abs/Android/bg_loading_{1,2,3}  loading backgrounds ("BG_Loading_{n}")
-//   package.apk                             assets/common, assets/image/bg_loading_1
+//   package.apk                             assets/common, assets/image/bg_loading_1 and the
+//                                           asset items' bundles (AssetItemsContent.h)
 //   resources/...                           templates and the package table (Templates.h)
 //   scenes/start.scene.json                 the start scene
 //   keys/publisher-ed25519.pem              the private signing key (never served or shipped)

@@ -20,5 +20,8 @@ std::span<const DemoStage> DemoStages();
 
 // The first stage: fills the rest of the launcher's bar over GameCore's hand-over frames.
 engine::Task HandOverStage(GameCore& core);
+// Installs the package hook, loads the localisation texts, shows a picture through an image
+// asset item and opens a local bundle.
+engine::Task AssetItemsStage(GameCore& core);
 // Starts Lua over the signed Lua bundle: a Lua component, a message through Lua, disposal.
 engine::Task LuaStage(GameCore& core);
