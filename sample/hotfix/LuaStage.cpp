@@ -1,7 +1,7 @@
 // The Lua stage: starts the Lua manager over the signed Lua bundle (through the package hook the
 // asset items stage installed), ticks it every frame while a Lua component runs on an object,
 // sends one message through its Lua codec and the Lua processor, calls the host helpers that
-// reach Lua, and disposes the manager.
+// reach Lua (the activity opener, the hot-fix report, AES), and disposes the manager.
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Object.h"
@@ -76,8 +76,12 @@ engine::Task LuaStage(GameCore& core) {
         co_return;
     }
 
+    // Added while the object is inactive, the component binds its table before its creation and
+    // enable moments, which then reach Lua when the object is activated.
     auto spinner = engine::GameObject::Create("LuaSpinner");
+    spinner->SetActive(false);
     XLuaManager::AddLuaComponent(spinner, "DemoSpinner");
+    spinner->SetActive(true);
     for (int frame = 1; frame <= kComponentFrames; ++frame) {
         core.SetProgress("正在启动脚本", 0.8f * static_cast<float>(frame) / kComponentFrames);
         co_await engine::NextFrame();
@@ -99,6 +103,9 @@ engine::Task LuaStage(GameCore& core) {
         co_return;
     }
     LuaHelper::OpenActivity(7);
+    engine::Log::Info("LuaStage: TestLuaHotfix reports a hot-fix failure (by design) and asks Lua "
+                      "to show it");
+    XLuaManager::TestLuaHotfix();
     engine::Log::Info("LuaStage: AesEncrypt through the helper gives " +
                       LuaHelper::AesEncrypt("floorglow", "0123456789abcdef").value_or("nothing"));
     core.SetProgress("正在启动脚本", 1.0f);
