@@ -80,5 +80,7 @@ private:
     // The bundle's texts once it has arrived (absent before: no item loaded yet).
     std::optional<luaframe::LuaBundleTexts> m_texts;
 
-    static inline std::shared_ptr<XLuaManager> s_singleton;
+    // The current instance, or none. Never destroyed at exit: a manager the game logic did not
+    // dispose is left to the process's end rather than closed after the engine is gone.
+    static inline std::shared_ptr<XLuaManager>& s_singleton = *new std::shared_ptr<XLuaManager>();
 };
