@@ -186,6 +186,8 @@ private:
 // objects are pushed as weak handles instead).
 template <class T, class Enable> struct Stack {
     static_assert(std::is_class_v<T>, "no Lua conversion for this type");
+    // Pushing lends the object for the call (LuaFunction then ends the lease).
+    static constexpr bool kLends = !std::derived_from<T, engine::Object>;
     static T& Get(lua_State* L, int index) { return *detail::ToHost<T>(L, index); }
     static void Push(lua_State* L, T& object) {
         const detail::PushForm form = detail::PushFormOf(object);

@@ -32,12 +32,16 @@ public:
             detail::Live(Core());
         }
         lua_State* L = Core()->L;
-        const std::size_t leases = detail::CoreOf(L)->leases.size();
+        // Objects lent to this call are taken back when it ends, however it ends.
         struct LeaseGuard {
             lua_State* L;
             std::size_t mark;
-            ~LeaseGuard() { detail::EndLeases(L, mark); }
-        } guard{L, leases};
+            ~LeaseGuard() {
+                if constexpr (kLends) {
+                    detail::EndLeases(L, mark);
+                }
+            }
+        } guard{L, kLends ? detail::CoreOf(L)->leases.size() : 0};
         // Stack: message handler, function, arguments; the handler is found relative to the top
         // (no separate query of the stack's height on the common path).
         // Shared objects among the arguments find their boxes in the cache table, which is then
@@ -69,6 +73,15 @@ public:
     }
 
 private:
+    template <class A> static constexpr bool Lends() {
+        if constexpr (requires { StackOf<A>::kLends; }) {
+            return StackOf<A>::kLends;
+        } else {
+            return false;
+        }
+    }
+    static constexpr bool kLends = (Lends<Args>() || ...);
+
     template <class A>
     static constexpr bool UsesCache = requires(lua_State* L, const std::remove_cvref_t<A>& a) {
         StackOf<A>::PushWithCache(L, a, -1);
