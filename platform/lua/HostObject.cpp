@@ -122,6 +122,15 @@ void RegisterBoundType(const std::type_info& type, const TypeInfo* info) {
     BoundTypes()[std::type_index(type)] = info;
 }
 
+bool IsBoundName(std::string_view name) {
+    for (const auto& [type, info] : BoundTypes()) {
+        if (info->name == name) {
+            return true;
+        }
+    }
+    return false;
+}
+
 Box* NewBox(lua_State* L, const TypeInfo& type) {
     Box* box = new (lua_newuserdatauv(L, sizeof(Box), 0)) Box();
     box->type = &type;

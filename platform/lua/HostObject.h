@@ -49,6 +49,8 @@ struct Box {
 // The bound type of a dynamic C++ type, or `fallback` when that type is not bound.
 const TypeInfo* BoundTypeOf(const std::type_info& dynamic, const TypeInfo* fallback);
 void RegisterBoundType(const std::type_info& type, const TypeInfo* info);
+// Whether a type is bound under `name`.
+bool IsBoundName(std::string_view name);
 
 template <class T> TypeInfo& TypeOf() {
     static TypeInfo info = [] {

@@ -1,5 +1,8 @@
 #include "platform/base/Errors.h"
 #include "platform/base/StringTools.h"
+#include "platform/lua/HostObject.h"
+#include "platform/lua/LuaEnv.h"
+#include "src/luaframe/LuaBindings.h"
 #include "src/luaframe/XLuaGenConfig.h"
 
 #include <gtest/gtest.h>
@@ -183,6 +186,21 @@ TEST(XLuaGenConfigTests, HostTypesShapesAndSkippedMembersInOrder) {
     ASSERT_EQ(XLuaGenConfig::BlackList.size(), skipped.size());
     for (std::size_t i = 0; i < skipped.size(); ++i) {
         EXPECT_EQ(XLuaGenConfig::BlackList[i].path, skipped[i]) << i;
+    }
+}
+
+TEST(XLuaGenConfigTests, EveryHostTypeNamedIsWhatTheBridgeOffers) {
+    lua::LuaEnv env;
+    luaframe::RegisterLuaBindings(env);
+    for (const auto& entry : XLuaGenConfig::LuaCallHost) {
+        if (entry.boundName.empty() || entry.boundName == "function") {
+            continue; // not bound / host callables become Lua functions
+        }
+        const bool global = env.Globals().TypeOf(entry.boundName) != LUA_TNIL;
+        EXPECT_TRUE(lua::detail::IsBoundName(entry.boundName) || global) << entry.boundName;
+    }
+    for (std::size_t i = 0; i < XLuaGenConfig::BlackList.size(); ++i) {
+        EXPECT_FALSE(XLuaGenConfig::BlackList[i].present) << i;
     }
 }
 
