@@ -83,10 +83,10 @@ void LuaEnv::AddLoader(ModuleLoader loader) {
     lua_pop(L, 2);
 }
 
-void LuaEnv::DoString(std::string_view chunk, std::string_view chunkName) {
-    lua_State* L = State();
-    const int base = lua_gettop(L);
-    lua_rawgeti(L, LUA_REGISTRYINDEX, m_core->messageHandler);
+namespace {
+
+// Loads `chunk` above the message handler pushed at base + 1, or throws its syntax error.
+void LoadChunk(lua_State* L, int base, std::string_view chunk, std::string_view chunkName) {
     const std::string name(chunkName);
     if (luaL_loadbufferx(L, chunk.data(), chunk.size(), name.c_str(), "t") != LUA_OK) {
         // The syntax error is the value at the top; no traceback belongs to it.
@@ -94,7 +94,29 @@ void LuaEnv::DoString(std::string_view chunk, std::string_view chunkName) {
         lua_settop(L, base);
         throw LuaException(std::move(message), {});
     }
+}
+
+} // namespace
+
+void LuaEnv::DoString(std::string_view chunk, std::string_view chunkName) {
+    lua_State* L = State();
+    const int base = lua_gettop(L);
+    lua_rawgeti(L, LUA_REGISTRYINDEX, m_core->messageHandler);
+    LoadChunk(L, base, chunk, chunkName);
     if (lua_pcall(L, 0, 0, base + 1) != LUA_OK) {
+        detail::ThrowCallError(L, base);
+    }
+    lua_settop(L, base);
+}
+
+void LuaEnv::DoString(std::string_view chunk, std::string_view chunkName,
+                      std::string_view argument) {
+    lua_State* L = State();
+    const int base = lua_gettop(L);
+    lua_rawgeti(L, LUA_REGISTRYINDEX, m_core->messageHandler);
+    LoadChunk(L, base, chunk, chunkName);
+    lua_pushlstring(L, argument.data(), argument.size());
+    if (lua_pcall(L, 1, 0, base + 1) != LUA_OK) {
         detail::ThrowCallError(L, base);
     }
     lua_settop(L, base);

@@ -30,6 +30,9 @@ public:
     // Runs `chunk` under `chunkName` in the global environment; its results are dropped. Syntax
     // and run-time errors throw LuaException.
     void DoString(std::string_view chunk, std::string_view chunkName = "chunk");
+    // The same with one text argument, which the chunk reads as `...`: a text that must not
+    // become code is passed this way instead of being spliced into the chunk.
+    void DoString(std::string_view chunk, std::string_view chunkName, std::string_view argument);
 
     // The global `name` as a table handle of its own; invalid when it is not a table.
     LuaTable GetGlobalTable(std::string_view name) const;

@@ -121,7 +121,9 @@ void XLuaManager::LoadLuaTable(const std::string& name) {
     if (!m_luaEnv) {
         throw engine::InvalidOperationException("The Lua manager has been disposed.");
     }
-    m_luaEnv->DoString("require '" + name + "'", "chunk");
+    // The name reaches require as a value, never as chunk text: a name holding a quote cannot
+    // turn into code.
+    m_luaEnv->DoString("require(...)", "chunk", name);
 }
 
 lua::LuaTable XLuaManager::GetLuaTable(const std::string& name) {

@@ -42,7 +42,8 @@ public:
     // The per-frame tick (not an engine callback: the game logic calls it once per frame).
     void Tick();
 
-    // require of the module `name` (chunk "require '<name>'" named "chunk"); its errors pass on.
+    // require of the module `name` (in a chunk named "chunk", the name passed as a value); its
+    // errors pass on.
     void LoadLuaTable(const std::string& name);
     // The module's global table, requiring the module when the global is missing; a handle of
     // its own per call, invalid for nothing. Errors of the require pass on.

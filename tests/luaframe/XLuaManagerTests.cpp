@@ -47,6 +47,16 @@ TEST(XLuaManagerTests, NamesAndModulesThatGiveNoTable) {
     EXPECT_THROW(manager->GetLuaTable("failing"), lua::LuaException);
 }
 
+TEST(XLuaManagerTests, AModuleNameNeverBecomesCode) {
+    LuaWorld world;
+    auto manager = world.Manager(kModules);
+    LogCapture log;
+    EXPECT_THROW(manager->LoadLuaTable("main'; Injected = true; local x = '"), lua::LuaException);
+    EXPECT_EQ(manager->LuaEnv()->Globals().TypeOf("Injected"), LUA_TNIL);
+    EXPECT_EQ(log.Texts(engine::LogType::Error),
+              std::vector<std::string>{"Load lua failed: main'; Injected = true; local x = '.lua"});
+}
+
 TEST(XLuaManagerTests, MissingModuleIsLoggedAndRaisedAsNotFound) {
     LuaWorld world;
     auto manager = world.Manager(kModules);
