@@ -3,6 +3,7 @@
 #include "platform/base/Errors.h"
 #include "platform/engine/Log.h"
 #include "src/luaframe/Base64.h"
+#include "src/luaframe/WireText.h"
 #include "src/luaframe/XLuaManager.h"
 
 #include <memory>
@@ -132,5 +133,6 @@ std::optional<std::string> LuaHelper::AesDecrypt(std::optional<std::string_view>
     if (!RunCipher(key, cipherText.data(), cipherText.size(), false, plain)) {
         throw engine::FormatException("Padding is invalid and cannot be removed.");
     }
-    return std::string(plain.begin(), plain.end());
+    // The text as UTF-8, ill-formed sequences replaced (a wrong key that happens to pad well).
+    return luaframe::DecodeUtf8(plain.data(), plain.size());
 }

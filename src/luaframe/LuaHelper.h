@@ -37,7 +37,8 @@ public:
 
     // AES in ECB mode with PKCS#7 padding; the key is the UTF-8 bytes of `key`, 16, 24 or 32 of
     // them (AES-128/192/256), any other length throws engine::ArgumentException. Encrypt gives
-    // standard Base64 with padding; Decrypt takes it and gives the text back. An empty or absent
+    // standard Base64 with padding; Decrypt takes it and gives the text back (as UTF-8, ill-formed
+    // sequences replaced by U+FFFD). An empty or absent
     // `str` gives nothing. Decrypt throws engine::FormatException for text that is not Base64
     // and for a ciphertext whose padding does not check out (a wrong key, damaged data).
     static std::optional<std::string> AesEncrypt(std::optional<std::string_view> str,
