@@ -3,6 +3,7 @@
 #include "tests/luaframe/LuaWorld.h"
 #include "tests/luaframe/TraceCapture.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -38,27 +39,63 @@ private:
     bool m_result;
 };
 
+// A message whose body is written by a function.
+class WrittenBody : public XLuaGameMsgBase {
+public:
+    WrittenBody(std::uint16_t id, std::function<void(NetWriteBuffer&)> write)
+        : XLuaGameMsgBase(id), m_write(std::move(write)) {}
+
+protected:
+    bool doEncode(NetWriteBuffer& out) override {
+        m_write(out);
+        return true;
+    }
+
+private:
+    std::function<void(NetWriteBuffer&)> m_write;
+};
+
 TEST(XLuaGameMsgTests, FramesAsBytes) {
     struct Case {
         const char* name;
         std::uint16_t id;
-        std::vector<std::uint8_t> body;
+        std::function<void(NetWriteBuffer&)> body;
         std::int32_t at;
         std::vector<std::uint8_t> frame;
     };
     const Case cases[] = {
         {"three body bytes at cursor 10",
          300,
-         {0xAA, 0xBB, 0xCC},
+         [](NetWriteBuffer& w) {
+             w.PutBytes(std::vector<std::uint8_t>{0xAA, 0xBB, 0xCC});
+         },
          10,
          {0x07, 0x00, 0x2C, 0x01, 0xAA, 0xBB, 0xCC}},
-        {"empty body", 0xFFFF, {}, 0, {0x04, 0x00, 0xFF, 0xFF}},
+        {"empty body", 0xFFFF, [](NetWriteBuffer&) {}, 0, {0x04, 0x00, 0xFF, 0xFF}},
+        {"strings",
+         2,
+         [](NetWriteBuffer& w) {
+             w.PutString("é");
+             w.PutString("");
+         },
+         0,
+         {0x0A, 0x00, 0x02, 0x00, 0x02, 0x00, 0xC3, 0xA9, 0x00, 0x00}},
+        {"mixed widths",
+         1,
+         [](NetWriteBuffer& w) {
+             w.PutBool(true);
+             w.PutShort(-2);
+             w.PutInt64(1);
+         },
+         3,
+         {0x0F, 0x00, 0x01, 0x00, 0x01, 0xFE, 0xFF, 0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
+          0x00}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         NetWriteBuffer w(64);
         w.setPostion(c.at);
-        FixedBody msg(c.id, c.body);
+        WrittenBody msg(c.id, c.body);
         EXPECT_TRUE(msg.encodeMessage(w));
         EXPECT_EQ(w.getPostion(), c.at + static_cast<std::int32_t>(c.frame.size()));
         EXPECT_EQ(Bytes(w, c.at, w.getPostion()), c.frame);
