@@ -181,8 +181,31 @@ const HostileCase kCases[] = {
      {"The refused code bundle could not be dropped from the bundle cache: Cannot delete folder",
       kRetryText},
      nullptr},
-    // (Rows for bodies past the size bounds of the HTTP client go here: an endless or huge info
-    // reply, code bundle and background.)
+    // ---- bodies past the size bounds: endless answers are cut at the bound ----
+    {"EndlessUpdateInformation",
+     [](ServedContent& c) {
+         c.Server().SetRule(kInfoPath, {e2e::Fault::Endless, 0, 64 * 1024, -1});
+     },
+     kStopped,
+     {"Get update info failed, error: Response body of '", "exceeds the limit of 4194304 bytes"},
+     [](ServedContent& c) {
+         EXPECT_EQ(c.Server().Hits(kCodeBundlePath), 0);
+     }},
+    {"HugeUpdateInformation",
+     [](ServedContent& c) {
+         // Announced with its length: refused before its body is taken.
+         io::File::WriteAllText(ServerFile(c, kInfoPath), std::string(5 << 20, ' '));
+     },
+     kStopped,
+     {"exceeds the limit of 4194304 bytes"},
+     nullptr},
+    {"EndlessCodeBundle",
+     [](ServedContent& c) {
+         c.Server().SetRule(kCodeBundlePath, {e2e::Fault::Endless, 0, 256 * 1024, -1});
+     },
+     kStopped,
+     {"Code bundle download failed, url: ", "exceeds the limit of 134217728 bytes", kRetryText},
+     nullptr},
 
     // ---- the loading backgrounds ----
     {"BackgroundsAnnouncingMoreThanTheBound",
@@ -201,6 +224,22 @@ const HostileCase kCases[] = {
          for (int i = 1; i <= 3; ++i) {
              EXPECT_FALSE(io::File::Exists(DataFile(c, "bg_loading_" + std::to_string(i))));
          }
+     }},
+    {"EndlessBackgrounds",
+     [](ServedContent& c) {
+         for (int i = 1; i <= 3; ++i) {
+             c.Server().SetRule(e2e::BackgroundPath(i), {e2e::Fault::Endless, 0, 256 * 1024, -1});
+         }
+         std::filesystem::create_directories(c.DataFolder());
+         io::File::WriteAllText(DataFile(c, "bgVersion.dat"), "0,0,0");
+     },
+     kTookOver,
+     {"exceeds the limit of 67108864 bytes", "GameCore: start-up finished"},
+     [](ServedContent& c) {
+         for (int i = 1; i <= 3; ++i) {
+             EXPECT_FALSE(io::File::Exists(DataFile(c, "bg_loading_" + std::to_string(i))));
+         }
+         EXPECT_EQ(io::File::ReadAllText(DataFile(c, "bgVersion.dat")), "0,0,0");
      }},
     {"StoredBackgroundsClaimingHugeImages",
      [](ServedContent& c) {
