@@ -2,6 +2,7 @@
 
 #include "platform/base/Errors.h"
 #include "platform/io/File.h"
+#include "sample/content/AssetRoad.h"
 #include "sample/content/Backgrounds.h"
 #include "sample/content/SignedBundle.h"
 #include "sample/content/Templates.h"
@@ -110,12 +111,18 @@ ContentLayout BuildContent(const ContentOptions& options) {
                      BackgroundBundleEntries(index, kServerVariant));
     }
 
+    std::vector<ZipEntry> assetRoad =
+        WriteAssetRoad(AssetBundleFolder(layout.serverDir, options.info.folder));
+
     // Application package, laid out like an .apk.
     const std::string scratch = layout.root + "/bundle.scratch";
-    WriteZipFile(layout.packagePath,
-                 {{"assets/common", ZipBytes(scratch, codeBundle)},
-                  {"assets/image/bg_loading_1",
-                   ZipBytes(scratch, BackgroundBundleEntries(1, kPackageVariant))}});
+    std::vector<ZipEntry> package = {
+        {"assets/common", ZipBytes(scratch, codeBundle)},
+        {"assets/image/bg_loading_1",
+         ZipBytes(scratch, BackgroundBundleEntries(1, kPackageVariant))}};
+    package.insert(package.end(), std::make_move_iterator(assetRoad.begin()),
+                   std::make_move_iterator(assetRoad.end()));
+    WriteZipFile(layout.packagePath, package);
 
     // Resources and the start scene.
     const std::string& res = layout.resourcesDir;

@@ -13,7 +13,7 @@ namespace {
 // The player on the content's scene, resources, package and data folder, then `extra`.
 std::vector<std::string> PlayerArgs(const e2e::ServedContent& content,
                                     std::initializer_list<std::string> extra = {
-                                        "--fixed-dt", "0.02", "--frames", "3000"}) {
+                                        "--fixed-dt", "0.02", "--until-quit"}) {
     const auto& layout = content.Layout();
     std::vector<std::string> args = {
         FLOORGLOW_PLAYER_EXE, "--scene",   layout.scenePath,   "--resources",
