@@ -233,7 +233,9 @@ void BundleDownloader::BuildListText(const BundleList& items, std::string& sb) {
 CatalogWriter::Ticket BundleDownloader::WriteListFile(const std::string& listFileName,
                                                       const BundleList& items) {
     BuildListText(items, m_sb);
-    return m_catalogWriter.WriteText(BundleLoader::GetAssetBundlePersistPath(listFileName), m_sb);
+    // On a fresh install with nothing copied yet the persistent folder may not exist.
+    return m_catalogWriter.WriteText(BundleLoader::GetAssetBundlePersistPath(listFileName), m_sb,
+                                     true);
 }
 
 CatalogWriter::Ticket BundleDownloader::WriteAllListFile(std::string failureLog) {
@@ -249,7 +251,7 @@ CatalogWriter::Ticket BundleDownloader::WriteAllListFile(std::string failureLog)
     }
     steps.push_back({BundleLoader::GetAssetBundlePersistPath(DownloadedBundlesFile), std::nullopt});
     CatalogWriter::Ticket ticket =
-        m_catalogWriter.RunInOrder(std::move(steps), std::move(failureLog));
+        m_catalogWriter.RunInOrder(std::move(steps), std::move(failureLog), true);
     engine::Log::Info("Delete file: " + DownloadedBundlesFile);
     m_bundleDownloaded.clear();
     engine::Log::Info("Write all list file, progress: " +

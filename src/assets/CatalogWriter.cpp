@@ -36,8 +36,9 @@ CatalogWriter::Ticket CatalogWriter::Delete(std::string path) {
     return Enqueue({std::move(steps), false, {}, {}});
 }
 
-CatalogWriter::Ticket CatalogWriter::RunInOrder(std::vector<Step> steps, std::string failureLog) {
-    return Enqueue({std::move(steps), false, std::move(failureLog), {}});
+CatalogWriter::Ticket CatalogWriter::RunInOrder(std::vector<Step> steps, std::string failureLog,
+                                                bool createFolder) {
+    return Enqueue({std::move(steps), createFolder, std::move(failureLog), {}});
 }
 
 CatalogWriter::Ticket CatalogWriter::Enqueue(Operation operation) {
@@ -78,7 +79,7 @@ void CatalogWriter::Run(Operation& operation) {
                 io::File::Delete(step.path);
                 continue;
             }
-            if (operation.createFolder) {
+            if (operation.createFolder && step.text) {
                 const std::string folder = io::ParentFolder(step.path);
                 if (!folder.empty())
                     io::Directory::Create(folder);

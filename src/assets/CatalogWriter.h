@@ -43,7 +43,8 @@ public:
     };
     // The steps in order as one operation, which stops at the first failure: the steps after it
     // are not run and the ticket carries that failure.
-    Ticket RunInOrder(std::vector<Step> steps, std::string failureLog = {});
+    Ticket RunInOrder(std::vector<Step> steps, std::string failureLog = {},
+                      bool createFolder = false);
     // Operations not yet started end with the error "Write cancelled" and are not run.
     void DropPending();
     // True when nothing is queued or running.
