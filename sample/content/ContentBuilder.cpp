@@ -112,7 +112,7 @@ ContentLayout BuildContent(const ContentOptions& options) {
     }
 
     std::vector<ZipEntry> assetRoad =
-        WriteAssetRoad(AssetBundleFolder(layout.serverDir, options.info.folder));
+        WriteAssetRoad(AssetBundleFolder(layout.serverDir, options.info.folder), options.assetRoad);
 
     // Application package, laid out like an .apk.
     const std::string scratch = layout.root + "/bundle.scratch";
