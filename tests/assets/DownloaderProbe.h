@@ -80,6 +80,7 @@ struct BundleDownloaderProbe {
     static std::size_t JournalSize() { return Get().m_bundleDownloaded.size(); }
     static void Book(const Item& item) { Get().BookDownloaded(item, {}); }
     static void WriteJournal() { Get().WriteListFile4DownloadedB(); }
+    static CatalogWriter::Ticket WriteAllLists() { return Get().WriteAllListFile(); }
     static void SetStyle(D::DownloadStyle style) { Get().m_downloadStyle = style; }
     static std::size_t RunningJobs() { return Get().m_downloadingSingleBundles.size(); }
     static std::size_t QueuedJobs() { return Get().m_toDownloadSingleBundles.size(); }
