@@ -235,10 +235,16 @@ void CatalogBench(Bench& bench, int entries) {
     while (!Common::CatalogWriter::IsDone(ticket))
         std::this_thread::sleep_for(std::chrono::microseconds(100));
     const auto t4 = Clock::now();
+    // Once more, as every later full write runs (the text builder has its size by then).
+    const auto t5 = Clock::now();
+    const auto again = Probe::WriteAllLists();
+    const auto t6 = Clock::now();
+    while (!Common::CatalogWriter::IsDone(again))
+        std::this_thread::sleep_for(std::chrono::microseconds(100));
     std::printf(
-        "  %7d entries: MarkBundles %7.1f ms, WriteAllListFile %6.1f ms on the frame + %6.1f "
-        "ms on the I/O pool, peak memory +%ld KiB (lists %zu KiB of text)\n",
-        entries, Ms(t1 - t0), Ms(t3 - t2), Ms(t4 - t3), PeakRssKb() - rssBefore,
+        "  %7d entries: MarkBundles %7.1f ms, WriteAllListFile %6.1f ms on the frame (%.1f ms the "
+        "next time) + %6.1f ms on the I/O pool, peak memory +%ld KiB (lists %zu KiB of text)\n",
+        entries, Ms(t1 - t0), Ms(t3 - t2), Ms(t6 - t5), Ms(t4 - t3), PeakRssKb() - rssBefore,
         (net.size() + persisted.size()) / 1024);
     bench.Stop();
 }
@@ -281,7 +287,8 @@ int main(int argc, char** argv) {
         config += fmt::format("url = \"{}\"\noutput = \"/dev/null\"\n", bench.BundleUrl(name));
     WriteFile(bench.Root("urls.cfg"), config);
     const std::string curl =
-        "curl --parallel --parallel-max 12 --noproxy '*' -sS --fail -K " + bench.Root("urls.cfg");
+        "curl --parallel --parallel-max 12 --noproxy '*' -sS --no-progress-meter --fail -K " +
+        bench.Root("urls.cfg");
 
     int trial = 0;
     auto download = [&](double fps) {
@@ -318,7 +325,7 @@ int main(int argc, char** argv) {
     std::printf("  curl --parallel-max 12 : %8.1f ms\n", Median(theirs));
     std::printf("  downloader             : %8.1f ms  (ratio %.2f, target <= 1.20)\n", Median(ours),
                 Median(ours) / Median(theirs));
-    std::printf("  main thread per frame  : %8.3f ms mean\n", Median(ourFrame));
+    std::printf("  main thread per frame  : %8.1f us mean\n", Median(ourFrame) * 1000.0);
 
     const int floor = (count + 11) / 12;
     for (int r = 0; r < 2; ++r) {

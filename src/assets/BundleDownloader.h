@@ -203,6 +203,15 @@ private:
     bool AllBundleDownloadedComplete() const;
     void OnDownloadedComplete();
     void RollBack(std::int32_t threadId, const Item& item, std::uint64_t temp);
+    // A received bundle being written; `bytes` were added to the downloaded count for it.
+    struct PendingWrite {
+        Item item;
+        std::uint64_t bytes = 0;
+        CatalogWriter::Ticket ticket;
+    };
+    // Books the landed writes (in the journal) and rolls back the failed ones; the first
+    // failure's text, or empty.
+    std::string SettleWrites(std::int32_t threadId, std::vector<PendingWrite>& pending);
 
     // ---- first-run copy (BundleDownloaderCopy.cpp) ----
     bool NeedDecompress() const;

@@ -79,12 +79,38 @@ void BundleDownloader::RollBack(std::int32_t threadId, const Item& item, std::ui
     }
 }
 
+std::string BundleDownloader::SettleWrites(std::int32_t threadId,
+                                           std::vector<PendingWrite>& pending) {
+    std::string firstError;
+    std::erase_if(pending, [&](PendingWrite& write) {
+        if (!CatalogWriter::IsDone(write.ticket))
+            return false;
+        if (std::string error = CatalogWriter::ErrorOf(write.ticket); !error.empty()) {
+            RollBack(threadId, write.item, write.bytes);
+            if (firstError.empty())
+                firstError = std::move(error);
+        } else {
+            OnWWWSucceed(threadId);
+            // Nobody waits for the journal: a failure is only logged and the download goes on.
+            BookDownloaded(write.item, "Write list file failed, error: ");
+        }
+        return true;
+    });
+    return firstError;
+}
+
 engine::Task BundleDownloader::EtorDownload(std::int32_t threadId) {
     const LiveWorker alive(m_liveWorkers);
     SetState(Stage::Downloading, threadId, {}, {}, m_needDownloadBytes, m_downloadedBytes);
     const std::string root = RootUrl();
+    // Bundles received and being written on the I/O pool; the worker fetches the next one
+    // meanwhile and books each when its write has landed.
+    std::vector<PendingWrite> pending;
+    std::string writeError;
+    std::optional<std::string> downloadError; // a failed attempt of `failedName`
+    std::string failedName;
 
-    for (;;) {
+    while (writeError.empty() && !downloadError) {
         Item item;
         while (!m_bundle2Download.empty()) {
             Item next = std::move(m_bundle2Download.front());
@@ -114,47 +140,41 @@ engine::Task BundleDownloader::EtorDownload(std::int32_t threadId) {
         };
 
         for (;;) {
+            writeError = SettleWrites(threadId, pending);
+            if (!writeError.empty()) {
+                // A bundle could not be written: this worker stops, its request with it.
+                request.Abort();
+                count(request.DownloadedBytes());
+                RollBack(threadId, item, temp);
+                break;
+            }
             if (request.IsDone()) {
                 count(request.DownloadedBytes());
                 if (request.Result() != net::RequestResult::Success) {
                     RollBack(threadId, item, temp);
-                    SetState(Stage::DownloadFailed, threadId, item->Name, request.Error(),
-                             m_needDownloadBytes, m_downloadedBytes);
-                    co_return;
+                    failedName = item->Name;
+                    downloadError = request.Error();
+                    break;
                 }
-                CatalogWriter::Ticket written = WriteBytesAsync(
-                    BundleLoader::GetAssetBundlePersistPath(item->Name), request.Data());
-                co_await CatalogWriter::WaitFor(written);
-                if (std::string error = CatalogWriter::ErrorOf(written); !error.empty()) {
-                    RollBack(threadId, item, temp);
-                    SetState(Stage::WriteFileFailed, threadId, item->Name, error,
-                             m_needDownloadBytes, m_downloadedBytes);
-                    // Not restarted: when no other worker is left, the downloader as a whole
-                    // has stopped and says so.
-                    if (m_liveWorkers == 1) {
-                        SetState(Stage::WriteFileFailed, 0, item->Name, error, m_needDownloadBytes,
-                                 m_downloadedBytes);
-                    }
-                    co_return;
-                }
-                OnWWWSucceed(threadId);
-                // Nobody waits for the journal: a failure is only logged and the download goes on.
-                BookDownloaded(item, "Write list file failed, error: ");
+                pending.push_back(
+                    {item, temp,
+                     WriteBytesAsync(BundleLoader::GetAssetBundlePersistPath(item->Name),
+                                     request.Data())});
                 break; // the next bundle, in this same step
             }
             if (timer < 0.0f) {
                 request.Abort();
                 RollBack(threadId, item, temp);
-                SetState(Stage::DownloadFailed, threadId, item->Name, "Manual timeout",
-                         m_needDownloadBytes, m_downloadedBytes);
-                co_return;
+                failedName = item->Name;
+                downloadError = "Manual timeout";
+                break;
             }
             timer -= engine::Time::DeltaTime();
             if (!request.Error().empty()) {
                 RollBack(threadId, item, temp);
-                SetState(Stage::DownloadFailed, threadId, item->Name,
-                         "Time out, " + request.Error(), m_needDownloadBytes, m_downloadedBytes);
-                co_return;
+                failedName = item->Name;
+                downloadError = "Time out, " + request.Error();
+                break;
             }
             const std::uint64_t received = request.DownloadedBytes();
             if (received != temp) {
@@ -170,6 +190,35 @@ engine::Task BundleDownloader::EtorDownload(std::int32_t threadId) {
             }
             co_await engine::NextFrame();
         }
+    }
+
+    // Every write of this worker lands (and is booked) before it reports or ends.
+    if (!pending.empty()) {
+        auto landed = engine::WaitUntil([&pending] {
+            return std::all_of(pending.begin(), pending.end(), [](const PendingWrite& write) {
+                return CatalogWriter::IsDone(write.ticket);
+            });
+        });
+        co_await landed;
+        if (std::string error = SettleWrites(threadId, pending); writeError.empty())
+            writeError = std::move(error);
+    }
+    if (writeError.empty() && downloadError) {
+        // Restarted inside SetState while the restarts last.
+        SetState(Stage::DownloadFailed, threadId, failedName, *downloadError, m_needDownloadBytes,
+                 m_downloadedBytes);
+        co_return;
+    }
+    if (!writeError.empty()) {
+        SetState(Stage::WriteFileFailed, threadId, {}, writeError, m_needDownloadBytes,
+                 m_downloadedBytes);
+        // Not restarted: when no other worker is left, the downloader as a whole has stopped
+        // and says so.
+        if (m_liveWorkers == 1) {
+            SetState(Stage::WriteFileFailed, 0, {}, writeError, m_needDownloadBytes,
+                     m_downloadedBytes);
+        }
+        co_return;
     }
 
     // The queue is empty. The worker that finds every bundle written ends the download; the

@@ -70,6 +70,15 @@ const char* StateName(std::int32_t state) {
     return state >= 0 && state <= 5 ? names[state] : nullptr;
 }
 
+// Room for one entry per record, so that large lists are not rehashed as they are read.
+template <class List, class Map> void Reserve(std::string_view content, List& list, Map* map) {
+    const auto records =
+        static_cast<std::size_t>(std::count(content.begin(), content.end(), ';')) + 1;
+    list.reserve(records);
+    if (map)
+        map->reserve(map->size() + records);
+}
+
 std::string ReadTextOrEmpty(const std::string& path) {
     return io::File::Exists(path) ? io::File::ReadAllText(path) : std::string();
 }
@@ -108,6 +117,7 @@ std::array<bool, 3> BundleDownloader::CompareVersion(std::string_view netVersion
 BundleDownloader::BundleList BundleDownloader::ReadNetListFile(std::string_view content,
                                                                BundleMap* dic) {
     BundleList list;
+    Reserve(content, list, dic);
     ForEachRecord<4>(content, [&](const auto& f, std::size_t) {
         auto item = std::make_shared<BundleItem>(std::string(f[0]), std::string(f[1]),
                                                  ParseLength(f[2]), f[3]);
@@ -135,6 +145,7 @@ BundleDownloader::BundleList BundleDownloader::ReadLocalListFile(std::string_vie
                                                                  BundleMap* dic,
                                                                  const BundleMap& dicDownloadedB) {
     BundleList list;
+    Reserve(content, list, dic);
     ForEachRecord<3>(content, [&](const auto& f, std::size_t) {
         auto item = std::make_shared<BundleItem>(std::string(f[0]), std::string(f[1]), 0, f[2]);
         if (f[2] == "1") {

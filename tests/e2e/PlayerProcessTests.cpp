@@ -10,10 +10,11 @@
 
 namespace {
 
-// The player on the content's scene, resources, package and data folder, then `extra`.
+// The player on the content's scene, resources, package and data folder, then `extra`. Real
+// frame time by default: the downloader's stall timers count frame time, which fixed uncapped
+// frames would run through far faster than the loopback server answers.
 std::vector<std::string> PlayerArgs(const e2e::ServedContent& content,
-                                    std::initializer_list<std::string> extra = {
-                                        "--fixed-dt", "0.02", "--until-quit"}) {
+                                    std::initializer_list<std::string> extra = {"--until-quit"}) {
     const auto& layout = content.Layout();
     std::vector<std::string> args = {
         FLOORGLOW_PLAYER_EXE, "--scene",   layout.scenePath,   "--resources",
