@@ -210,8 +210,9 @@ private:
         CatalogWriter::Ticket ticket;
     };
     // Books the landed writes (in the journal) and rolls back the failed ones; the first
-    // failure's text, or empty.
-    std::string SettleWrites(std::int32_t threadId, std::vector<PendingWrite>& pending);
+    // failure's text (and its bundle's name in failedName), or empty.
+    std::string SettleWrites(std::int32_t threadId, std::vector<PendingWrite>& pending,
+                             std::string& failedName);
 
     // ---- first-run copy (BundleDownloaderCopy.cpp) ----
     bool NeedDecompress() const;

@@ -80,15 +80,18 @@ void BundleDownloader::RollBack(std::int32_t threadId, const Item& item, std::ui
 }
 
 std::string BundleDownloader::SettleWrites(std::int32_t threadId,
-                                           std::vector<PendingWrite>& pending) {
+                                           std::vector<PendingWrite>& pending,
+                                           std::string& failedName) {
     std::string firstError;
     std::erase_if(pending, [&](PendingWrite& write) {
         if (!CatalogWriter::IsDone(write.ticket))
             return false;
         if (std::string error = CatalogWriter::ErrorOf(write.ticket); !error.empty()) {
             RollBack(threadId, write.item, write.bytes);
-            if (firstError.empty())
+            if (firstError.empty()) {
                 firstError = std::move(error);
+                failedName = write.item->Name;
+            }
         } else {
             OnWWWSucceed(threadId);
             // Nobody waits for the journal: a failure is only logged and the download goes on.
@@ -140,7 +143,7 @@ engine::Task BundleDownloader::EtorDownload(std::int32_t threadId) {
         };
 
         for (;;) {
-            writeError = SettleWrites(threadId, pending);
+            writeError = SettleWrites(threadId, pending, failedName);
             if (!writeError.empty()) {
                 // A bundle could not be written: this worker stops, its request with it.
                 request.Abort();
@@ -200,8 +203,11 @@ engine::Task BundleDownloader::EtorDownload(std::int32_t threadId) {
             });
         });
         co_await landed;
-        if (std::string error = SettleWrites(threadId, pending); writeError.empty())
+        std::string name;
+        if (std::string error = SettleWrites(threadId, pending, name); writeError.empty()) {
             writeError = std::move(error);
+            failedName = std::move(name);
+        }
     }
     if (writeError.empty() && downloadError) {
         // Restarted inside SetState while the restarts last.
@@ -210,12 +216,12 @@ engine::Task BundleDownloader::EtorDownload(std::int32_t threadId) {
         co_return;
     }
     if (!writeError.empty()) {
-        SetState(Stage::WriteFileFailed, threadId, {}, writeError, m_needDownloadBytes,
+        SetState(Stage::WriteFileFailed, threadId, failedName, writeError, m_needDownloadBytes,
                  m_downloadedBytes);
         // Not restarted: when no other worker is left, the downloader as a whole has stopped
         // and says so.
         if (m_liveWorkers == 1) {
-            SetState(Stage::WriteFileFailed, 0, {}, writeError, m_needDownloadBytes,
+            SetState(Stage::WriteFileFailed, 0, failedName, writeError, m_needDownloadBytes,
                      m_downloadedBytes);
         }
         co_return;
