@@ -4,6 +4,7 @@
 #include "apps/player/FrameClock.h"
 #include "apps/player/HelloSample.h"
 #include "platform/engine/Application.h"
+#include "platform/engine/Editor.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Player.h"
 #include "platform/engine/assets/Resources.h"
@@ -74,6 +75,7 @@ PlayerSession::PlayerSession(const PlayerOptions& options) {
         m_server->Start();
     }
     m_player = std::make_unique<engine::Player>();
+    engine::Editor::SetPlaying(true);
     net::AttachToPlayer(*m_player);
     if (m_server) {
         const std::size_t rows = PointChannelRowsAt(m_server->Url());

@@ -3,6 +3,8 @@
 #include "platform/base/Errors.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Time.h"
+#include "platform/engine/render/Graphics.h"
+#include "platform/engine/render/RenderStep.h"
 
 #include <algorithm>
 #include <cmath>
@@ -48,6 +50,7 @@ void Player::Step(float unscaledDeltaTime) {
     } frameEnd{m_inFrame};
 
     Time::BeginFrame(unscaledDeltaTime);
+    RenderLog::BeginFrame();
     Log::DeliverQueued();
     RunFrameHooks();
     m_world.RunRequestedSceneLoads();
@@ -57,6 +60,7 @@ void Player::Step(float unscaledDeltaTime) {
     m_world.Calls().RunDue();
     m_world.Tasks().ResumeReady();
     frame.RunLateUpdates();
+    RenderStep::RenderFrame();
     frame.RunGUI();
     m_world.RunQueuedDestroys();
     frame.Compact();

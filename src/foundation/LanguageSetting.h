@@ -45,6 +45,8 @@ public:
     static void SetDefaultLanguage();
 
 private:
+    // Tests set the stored language directly, as the setter never stores anything but Chinese.
+    friend struct LanguageSettingTestAccess;
     static inline Language s_currentLanguage = Language::Chinese;
 };
 

@@ -113,6 +113,7 @@ engine::Task LoadDll::GetUpdateInfo(std::function<void()> continuation) {
 
     net::HttpRequest request = net::HttpRequest::Get(culture::EscapeSpaces(url));
     request.SetTimeout(TimeOut);
+    request.SetMaxBodySize(kUpdateInfoMaxBytes);
     request.Send();
     co_await request;
 
@@ -192,6 +193,7 @@ engine::Task LoadDll::DownloadWebDll() {
     float stallTime = 0.0f;
     float lastProgress = 0.0f;
     request.SetTimeout(kCodeDownloadTimeOut);
+    request.SetMaxBodySize(kCodeBundleMaxBytes);
     request.Send();
     if (request.Result() != net::RequestResult::InProgress &&
         request.Result() != net::RequestResult::Success) {
@@ -330,6 +332,7 @@ engine::Task LoadDll::DownloadLoadingBgFromFtp(int bgIndex) {
 
     const std::string url = fmt::format("{0}bg_loading_{1}", LoadDllUI::YooAssetUrl(), bgIndex);
     net::HttpRequest request = net::HttpRequest::Get(url);
+    request.SetMaxBodySize(kLoadingBgMaxBytes);
     request.Send();
     co_await request;
 

@@ -28,6 +28,12 @@ public:
     static constexpr int kCodeDownloadTimeOut = 350;
     // Scaled seconds without download progress after which an attempt is aborted.
     static constexpr float kCodeDownloadStallLimit = 60.0f;
+    // Bytes; the largest update-information reply taken (default 4 MiB).
+    static constexpr std::uint64_t kUpdateInfoMaxBytes = 4ull << 20;
+    // Bytes; the largest code bundle taken (default 128 MiB).
+    static constexpr std::uint64_t kCodeBundleMaxBytes = 128ull << 20;
+    // Bytes; the largest loading-background bundle taken (default 64 MiB).
+    static constexpr std::uint64_t kLoadingBgMaxBytes = 64ull << 20;
     // The object template of the in-game log console in the resources.
     static constexpr const char* kLogConsoleTemplate = "Prefabs/LogConsole";
 

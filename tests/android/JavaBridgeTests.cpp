@@ -1,8 +1,11 @@
 #include "platform/android/AndroidJavaObject.h"
+#include "platform/android/JavaRunnable.h"
 
+#include <atomic>
 #include <functional>
 #include <gtest/gtest.h>
 #include <stdexcept>
+#include <thread>
 
 namespace {
 
@@ -132,3 +135,20 @@ TEST(JavaBridgeTests, NullAnswersReadAsEmptyTextAndReplacedClassesAreRestored) {
 }
 
 } // namespace
+
+TEST(JavaBridgeTests, RunnableProxyRunsItsCallableFromAnyThread) {
+    std::atomic<int> runs{0};
+    const android::JavaRef runnable = android::MakeRunnable([&] { ++runs; });
+    EXPECT_EQ(runnable->ClassName(), "java.lang.Runnable");
+
+    // The Java side takes the reference as an argument and runs it on a thread of its own.
+    const ScopedJavaClass looper(
+        JavaClassDefinition("org.example.Looper").AddStaticMethod("post", [](const JavaArgs& args) {
+            const auto task = args.at(0).As<android::JavaRef>();
+            std::thread([task] { AndroidJavaObject(task).Call("run"); }).join();
+            return JavaValue();
+        }));
+    AndroidJavaClass("org.example.Looper").CallStatic("post", runnable);
+    AndroidJavaObject(runnable).Call("run");
+    EXPECT_EQ(runs, 2);
+}

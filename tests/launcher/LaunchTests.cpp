@@ -141,6 +141,19 @@ TEST(LaunchTests, FailedUpdateInformationIsLoggedAndNothingFollows) {
     }
 }
 
+TEST(LaunchTests, UpdateInformationPastItsSizeBoundIsRefused) {
+    LaunchWorld world;
+    world.ServeSignedCode();
+    world.Server().SetReply(std::string(LoadDll::kUpdateInfoMaxBytes + 1, ' ') + "{}");
+    world.Start();
+    ASSERT_TRUE(world.RunUntil([&] { return world.Logged("Get update info failed"); }));
+    EXPECT_TRUE(world.LoggedInfo("Get update info failed, error: Response body of '" +
+                                 world.Server().Base() + "/info.json?"));
+    EXPECT_TRUE(world.LoggedInfo("' exceeds the limit of " +
+                                 std::to_string(LoadDll::kUpdateInfoMaxBytes) + " bytes"));
+    EXPECT_EQ(world.Server().CodeHits(), 0);
+}
+
 TEST(LaunchTests, LocalLoadTypeUsesThePackagesOwnBundleWithoutVerification) {
     LaunchWorld world;
     world.WritePackageFile("common", launchtest::ZipBytes(launchtest::CodeBundleEntries("local")));

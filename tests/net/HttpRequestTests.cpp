@@ -46,6 +46,12 @@ protected:
             res.set_content("redirect body", "text/plain");
             res.set_redirect("/hello");
         });
+        http.Get("/loop", [](const httplib::Request&, httplib::Response& res) {
+            res.set_redirect("/loop");
+        });
+        http.Get("/to-file", [](const httplib::Request&, httplib::Response& res) {
+            res.set_redirect("file:///etc/hostname");
+        });
         // 64 KiB with a known length, 4 KiB every 20 ms.
         http.Get("/slow-sized", [this](const httplib::Request&, httplib::Response& res) {
             res.set_content_provider(64 * 1024, "application/octet-stream",
@@ -168,6 +174,21 @@ TEST_F(HttpRequestTest, FollowsRedirectsWithoutKeepingTheirBodies) {
     EXPECT_EQ(request.Result(), RequestResult::Success);
     EXPECT_EQ(request.Text(), "hello world");
     EXPECT_EQ(request.DownloadedBytes(), 11u);
+}
+
+TEST_F(HttpRequestTest, RedirectsEndAtTheLimitAndNeverLeaveTheWeb) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"/loop", "Redirect limit exceeded"},
+        {"/to-file", "Unsupported Protocol"},
+    };
+    for (const auto& [path, error] : cases) {
+        auto request = HttpRequest::Get(server.Url(path));
+        request.Send(client);
+        ASSERT_TRUE(PumpUntil(client, [&] { return request.IsDone(); })) << path;
+        EXPECT_EQ(request.Result(), RequestResult::ConnectionError) << path;
+        EXPECT_EQ(request.Error(), error) << path;
+        EXPECT_TRUE(request.Data().empty()) << path;
+    }
 }
 
 TEST_F(HttpRequestTest, ProgressRisesWhileASizedBodyStreams) {

@@ -1,0 +1,127 @@
+#include "platform/engine/render/RenderStep.h"
+
+#include "platform/engine/Application.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/render/Camera.h"
+#include "platform/engine/render/Graphics.h"
+#include "platform/engine/render/RenderHooks.h"
+#include "platform/engine/render/Renderer.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace engine {
+namespace {
+
+ObjectPtr<Camera> g_current;
+int g_nesting = 0;
+
+// Calls fn on every enabled behaviour of the object that takes Hook; fn may destroy things.
+template <class Hook, class Fn> void ForEachHook(GameObject& object, Fn&& fn) {
+    // Indexed and re-checked: a hook may add components to the object.
+    for (std::size_t i = 0; i < object.ComponentCount(); ++i) {
+        Component& component = object.ComponentAt(i);
+        auto* behaviour = dynamic_cast<Behaviour*>(&component);
+        auto* hook = dynamic_cast<Hook*>(&component);
+        if (!hook || !behaviour || !behaviour->IsActiveAndEnabled() || behaviour->IsDestroying())
+            continue;
+        try {
+            fn(*hook);
+        } catch (...) {
+            Log::CurrentException();
+        }
+    }
+}
+
+// The camera's own image, which its image effects read; one per camera, kept between frames.
+ObjectPtr<RenderTexture> SourceFor(Camera& camera) {
+    struct Entry {
+        ObjectPtr<Camera> camera;
+        ObjectPtr<RenderTexture> texture;
+    };
+    static std::vector<Entry> sources;
+    std::erase_if(sources, [](const Entry& e) { return !e.camera || !e.texture; });
+    const auto target = camera.GetTargetTexture();
+    const int width = target ? target->Width() : Screen::Width();
+    const int height = target ? target->Height() : Screen::Height();
+    for (Entry& entry : sources)
+        if (entry.camera.Get() == &camera && entry.texture->Width() == width &&
+            entry.texture->Height() == height)
+            return entry.texture;
+    std::erase_if(sources, [&](const Entry& e) { return e.camera.Get() == &camera; });
+    auto texture = Object::CreateAsset<RenderTexture>(width, height, 24);
+    texture->SetName("CameraImage");
+    sources.push_back({ObjectPtr<Camera>(&camera), texture});
+    return texture;
+}
+
+} // namespace
+
+ObjectPtr<Camera> RenderStep::CurrentCamera() noexcept {
+    return g_current;
+}
+
+void RenderStep::RenderFrame() {
+    // Copied: a render may enable or disable cameras. The scratch keeps its capacity.
+    static std::vector<ObjectPtr<Camera>> order;
+    const auto enabled = Camera::Enabled();
+    order.assign(enabled.begin(), enabled.end());
+    // By depth, ties in enabling order. An insertion sort: a handful of cameras, and unlike
+    // std::stable_sort it needs no buffer.
+    for (std::size_t i = 1; i < order.size(); ++i)
+        for (std::size_t j = i; j > 0 && order[j]->depth < order[j - 1]->depth; --j)
+            std::swap(order[j], order[j - 1]);
+    for (const auto& camera : order)
+        if (camera && camera->IsActiveAndEnabled())
+            RenderCamera(*camera);
+}
+
+void RenderStep::RenderCamera(Camera& camera) {
+    const ObjectPtr<Camera> previous = g_current;
+    g_current = ObjectPtr<Camera>(&camera);
+    const Transform& pose = camera.GetTransform();
+    RenderLog::AddRender({g_current, camera.GetWorldToCameraMatrix(), camera.GetProjectionMatrix(),
+                          camera.cullingMask, camera.GetTargetTexture(), GL::InvertCulling(),
+                          pose.GetPosition(), pose.GetRotation(), g_nesting});
+    ++g_nesting;
+    struct Restore {
+        ObjectPtr<Camera> previous;
+        ~Restore() {
+            --g_nesting;
+            g_current = previous;
+        }
+    } restore{previous};
+
+    const auto renderers = Renderer::Enabled();
+    // Indexed: a hook may enable renderers, which only appends.
+    for (std::size_t i = 0; i < renderers.size(); ++i) {
+        const ObjectPtr<Renderer> renderer = renderers[i];
+        if (!renderer || !renderer->IsActiveAndEnabled())
+            continue;
+        GameObject& object = renderer->GetGameObject();
+        const int layer = object.GetLayer();
+        if (layer < 0 || layer > 31 || (camera.cullingMask & (1 << layer)) == 0)
+            continue;
+        ForEachHook<WillRenderObjectHook>(
+            object, [](WillRenderObjectHook& hook) { hook.OnWillRenderObject(); });
+    }
+
+    bool hasEffect = false;
+    ForEachHook<ImageEffectHook>(camera.GetGameObject(),
+                                 [&](ImageEffectHook&) { hasEffect = true; });
+    if (hasEffect) {
+        const auto source = SourceFor(camera);
+        const auto destination = camera.GetTargetTexture();
+        ForEachHook<ImageEffectHook>(camera.GetGameObject(), [&](ImageEffectHook& hook) {
+            hook.OnRenderImage(source, destination);
+        });
+    }
+}
+
+void Editor::ValuesEdited(Behaviour& behaviour) {
+    if (auto* hook = dynamic_cast<ValuesEditedHook*>(&behaviour))
+        hook->OnValidate();
+}
+
+} // namespace engine
