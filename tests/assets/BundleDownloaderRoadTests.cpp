@@ -403,3 +403,27 @@ TEST(BundleDownloaderRoad, ClearingTheCacheLeadsToANewFirstRunCopy) {
         EXPECT_EQ(world.Persisted(b.name), b.bytes);
     EXPECT_EQ(world.Persisted("version.dat"), "1.1.1");
 }
+
+TEST(BundleDownloaderRoad, LocalVersionAndAProgressWithoutListSizes) {
+    World world;
+    std::vector<std::string> read;
+    auto remember = [&read](const std::string& text) {
+        read.push_back(text);
+    };
+    BundleDownloader::ReadLocalVersion(remember);
+    BundleDownloader::ReadLocalVersion(nullptr); // nothing to tell: nothing happens
+    ASSERT_TRUE(world.RunUntil([&] { return !read.empty(); }));
+    EXPECT_EQ(read.back(), "1.1.1"); // no "version.dat" anywhere
+
+    // List sizes that add up to nothing: the check's fraction counts the lists instead.
+    world.SetPackage("1.1.1", Base());
+    world.SetServer("2.2.2", Base());
+    world.ServerFile("listinfo.dat", "x;;0;");
+    world.Downloader().CheckAsync();
+    ASSERT_TRUE(world.RunUntilStage({Stage::CheckSucceed}));
+    EXPECT_FLOAT_EQ(world.Downloader().CheckingProgress(), 1.0f);
+
+    BundleDownloader::ReadLocalVersion(remember);
+    ASSERT_TRUE(world.RunUntil([&] { return read.size() == 2; }));
+    EXPECT_EQ(read.back(), "2.2.2");
+}
