@@ -13,13 +13,13 @@ namespace sample {
 
 // Server and package sets of the demo.
 struct AssetRoadOptions {
-    int windows = 100;          // main.dat: "ui/window_NNN", all packaged
-    int changedWindows = 20;    // of those, changed on the server
-    int textures = 150;         // art.dat: "art/tex_NNN"
-    int packagedTextures = 120; // the first ones are packaged
-    int onDemandTextures = 20;  // the last ones, new on the server, fetched when used
-    int songs = 50;             // music.dat: "music/song_NNN", the same on both sides
-    std::size_t padding = 2000; // letters in each bundle's text asset
+    int windows = 100;           // main.dat: "ui/window_NNN", all packaged
+    int changedWindows = 20;     // of those, changed on the server
+    int textures = 150;          // art.dat: "art/tex_NNN"
+    int packagedTextures = 120;  // the first ones are packaged
+    int onDemandTextures = 20;   // the last ones, new on the server, fetched when used
+    int songs = 50;              // music.dat: "music/song_NNN", the same on both sides
+    std::size_t padding = 16000; // letters in each bundle's text asset (about 10 KB zipped)
 };
 
 // A bundle's entries: one text asset "<name>.txt" saying which side made it.
