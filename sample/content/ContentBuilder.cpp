@@ -111,15 +111,15 @@ ContentLayout BuildContent(const ContentOptions& options) {
                      BackgroundBundleEntries(index, kServerVariant));
     }
 
-    std::vector<ZipEntry> assetRoad =
-        WriteAssetRoad(AssetBundleFolder(layout.serverDir, options.info.folder), options.assetRoad);
-
-    // Application package, laid out like an .apk.
+    // Application package, laid out like an .apk; its code bundle is the served one, byte for
+    // byte.
     const std::string scratch = layout.root + "/bundle.scratch";
     std::vector<ZipEntry> package = {
-        {"assets/common", ZipBytes(scratch, codeBundle)},
+        {"assets/common", io::File::ReadAllBytes(layout.CodeBundleFile(options.info.folder))},
         {"assets/image/bg_loading_1",
          ZipBytes(scratch, BackgroundBundleEntries(1, kPackageVariant))}};
+    std::vector<ZipEntry> assetRoad =
+        WriteAssetRoad(AssetBundleFolder(layout.serverDir, options.info.folder), options.assetRoad);
     package.insert(package.end(), std::make_move_iterator(assetRoad.begin()),
                    std::make_move_iterator(assetRoad.end()));
     WriteZipFile(layout.packagePath, package);
