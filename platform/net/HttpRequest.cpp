@@ -1,6 +1,7 @@
 #include "platform/net/HttpRequest.h"
 
 #include "platform/base/Errors.h"
+#include "platform/base/Utf16.h"
 #include "platform/base/StringTools.h"
 #include "platform/net/ErrorText.h"
 #include "platform/net/HttpClient.h"
@@ -201,7 +202,8 @@ std::string HttpRequest::Text() const {
     std::size_t skip = 0;
     if (data.size() >= 3 && data[0] == 0xEF && data[1] == 0xBB && data[2] == 0xBF)
         skip = 3;
-    return std::string(data.begin() + static_cast<std::ptrdiff_t>(skip), data.end());
+    return base::DecodeUtf8(
+        std::string_view(reinterpret_cast<const char*>(data.data()) + skip, data.size() - skip));
 }
 
 } // namespace net

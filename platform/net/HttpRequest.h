@@ -89,7 +89,8 @@ public:
     // The body kept by the buffering handler (empty for other handlers), also for HTTP errors;
     // empty while the request runs and after an abort.
     const io::Bytes& Data() const;
-    // The body as UTF-8 text, without a leading byte-order mark.
+    // The body decoded as UTF-8 text, without a leading byte-order mark; ill-formed sequences
+    // become U+FFFD, so the text is always well-formed.
     std::string Text() const;
 
 private:

@@ -29,6 +29,10 @@ protected:
         http.Get("/hello", [](const httplib::Request&, httplib::Response& res) {
             res.set_content("hello world", "text/plain");
         });
+        // A byte-order mark, then a stray byte, a NUL and a truncated sequence.
+        http.Get("/mangled", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content(std::string("\xEF\xBB\xBFok\xFF\0\xE8\x88", 9), "text/plain");
+        });
         http.Get("/missing", [](const httplib::Request&, httplib::Response& res) {
             res.status = 404;
             res.set_content("no such page", "text/plain");
@@ -127,6 +131,16 @@ TEST_F(HttpRequestTest, GetsTextAndBytes) {
     EXPECT_EQ(request.DownloadedBytes(), 11u);
     EXPECT_EQ(request.DownloadProgress(), 1.0f);
     EXPECT_EQ(client.ActiveCount(), 0u);
+}
+
+// Text is the body decoded as UTF-8: the mark dropped, ill-formed parts replaced; the bytes stay
+// as they came.
+TEST_F(HttpRequestTest, TextIsTheBodyDecodedAsUtf8) {
+    auto request = HttpRequest::Get(server.Url("/mangled"));
+    request.Send(client);
+    ASSERT_TRUE(PumpUntil(client, [&] { return request.IsDone(); }));
+    EXPECT_EQ(request.Text(), std::string("ok\xEF\xBF\xBD\0\xEF\xBF\xBD", 9));
+    EXPECT_EQ(request.Data().size(), 9u);
 }
 
 TEST_F(HttpRequestTest, HttpErrorsAreProtocolErrorsAndNetworkErrorsAreNot) {
