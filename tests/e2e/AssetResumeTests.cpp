@@ -119,7 +119,7 @@ TEST(AssetResume, KilledBulkDownloadResumesWithoutFetchingBookedBundles) {
     const std::string serverVersion = io::File::ReadAllText(serverFolder + "version.dat");
 
     std::mt19937 random(std::random_device{}());
-    std::uniform_int_distribution<int> delayMs(0, 1200);
+    std::uniform_int_distribution<int> delayMs(0, 700);
     int partial = 0;
     for (int trial = 0; trial < trials; ++trial) {
         SCOPED_TRACE("trial " + std::to_string(trial));
