@@ -9,6 +9,7 @@
 //   3. MarkBundles plus WriteAllListFile on lists of 10,000 and 100,000 entries: time and peak
 //      memory (the 10x step shows whether anything grows faster than the lists).
 // Usage: fg_downloader_bench [--quick]   (needs the curl and unzip tools)
+#include "bench/common/Samples.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Player.h"
@@ -46,9 +47,8 @@ double Ms(Clock::duration d) {
     return std::chrono::duration<double, std::milli>(d).count();
 }
 
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
+double Median(const std::vector<double>& values) {
+    return benchstats::Percentile(values, 0.5);
 }
 
 std::string RandomBytes(std::size_t size, std::uint32_t seed) {
@@ -167,14 +167,9 @@ public:
         Run run;
         run.wallMs = Ms(Clock::now() - t0);
         run.frames = static_cast<int>(frameMs.size());
-        double sum = 0;
-        for (double f : frameMs)
-            sum += f;
-        run.meanFrameMs = sum / static_cast<double>(frameMs.size());
-        std::vector<double> sorted = frameMs;
-        std::sort(sorted.begin(), sorted.end());
-        run.maxFrameMs = sorted.back();
-        run.p99FrameMs = sorted[std::min(sorted.size() - 1, sorted.size() * 99 / 100)];
+        run.meanFrameMs = benchstats::Mean(frameMs);
+        run.maxFrameMs = benchstats::Percentile(frameMs, 1.0);
+        run.p99FrameMs = benchstats::Percentile(frameMs, 0.99);
         return run;
     }
     void UntilStage(std::initializer_list<Stage> ends) {
