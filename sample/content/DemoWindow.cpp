@@ -1,5 +1,6 @@
 #include "sample/content/DemoWindow.h"
 
+#include "sample/content/Backgrounds.h"
 #include "sample/content/ObjectTreeJson.h"
 
 namespace sample {
@@ -61,6 +62,10 @@ json DemoWindowTemplate() {
                        {"m_showOnEnable", true}});
     root.AddComponent(ids, "ConsoleToSceen");
     return TreeDocument({root});
+}
+
+NamedBundle DemoWindowPictureBundle() {
+    return {"sample/window", {{"Image/UI_BG/window_bg.png", BackgroundPng(2, 1)}}};
 }
 
 } // namespace sample

@@ -3,6 +3,8 @@
 // it out, a picture loaded from a bundle over the common placeholder, and the on-screen log view.
 #pragma once
 
+#include "sample/content/AssetItemsContent.h"
+
 #include <nlohmann/json.hpp>
 
 namespace sample {
@@ -10,5 +12,8 @@ namespace sample {
 inline constexpr const char* kDemoWindowEntry = "DemoWindow.prefab";
 
 nlohmann::json DemoWindowTemplate();
+// The bundle with the window's picture "Image/UI_BG/window_bg.png", addressed through the sample
+// package hook's table.
+NamedBundle DemoWindowPictureBundle();
 
 } // namespace sample

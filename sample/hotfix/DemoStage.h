@@ -20,6 +20,13 @@ std::span<const DemoStage> DemoStages();
 
 // The first stage: fills the rest of the launcher's bar over GameCore's hand-over frames.
 engine::Task HandOverStage(GameCore& core);
+// Brings the persistent bundle copy up to date: first-run copy, resource check, bulk download.
+engine::Task AssetRoadStage(GameCore& core);
+// Installs the package hook, loads the localisation texts, shows a picture through an image
+// asset item and opens a local bundle.
+engine::Task AssetItemsStage(GameCore& core);
+// Starts Lua over the signed Lua bundle: a Lua component, a message through Lua, disposal.
+engine::Task LuaStage(GameCore& core);
 // Opens, shows and hides the demo window of the code bundle.
 engine::Task DemoWindowStage(GameCore& core);
 // The last stage: plays the loading screen's closing animation.

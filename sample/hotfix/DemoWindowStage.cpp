@@ -8,6 +8,7 @@
 #include "sample/hotfix/DemoStage.h"
 #include "sample/hotfix/GameCore.h"
 #include "src/components/BackAndForthWindow.h"
+#include "src/components/UITextureExAot.h"
 #include "src/launcher/LoadDll.h"
 
 #include <memory>
@@ -37,9 +38,23 @@ engine::Task DemoWindowStage(GameCore& core) {
         engine::Log::Info("GameCore: window hidden");
         *state = 2;
     });
+    // The picture loads from its bundle over the common placeholder while the window shows.
+    const auto picture = window->GetComponentInChildren<UITextureExAot>(true);
+    if (picture) {
+        picture->SetMainTexture("UI_BG/", "window_bg", true, false, false);
+    }
     while (*state < 1) {
         co_await engine::NextFrame();
     }
+    while (picture && picture->BgAsset() != nullptr && !picture->BgAsset()->IsLoadComplete()) {
+        co_await engine::NextFrame();
+    }
+    const auto texture =
+        picture ? picture->GetMainTexture() : engine::ObjectPtr<engine::Texture2D>();
+    engine::Log::Info(texture ? "GameCore: window picture " + texture->GetName() + " (" +
+                                    std::to_string(texture->Width()) + " x " +
+                                    std::to_string(texture->Height()) + ")"
+                              : std::string("GameCore: window picture missing"));
     core.SetProgress("正在进入游戏", 0.5f);
     behaviour->Hide();
     while (*state < 2) {
