@@ -1,7 +1,7 @@
 // Turns the bytes of one asset file into the engine asset it holds, chosen by the file's
 // extension: object templates (".prefab"), textures (".png", ".jpg", ".jpeg"), data assets
-// (".asset"), legacy animation clips (".anim") and text assets (".txt", ".bytes", ".json", ".lua", ".u", ".xml", ".csv" and
-// similar). The resources and the asset bundles load through it.
+// (".asset"), legacy animation clips (".anim") and text assets (".txt", ".bytes", ".json", ".lua",
+// ".u", ".xml", ".csv" and similar). The resources and the asset bundles load through it.
 #pragma once
 
 #include "platform/engine/Object.h"
