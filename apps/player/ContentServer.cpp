@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <httplib.h>
 #include <memory>
 #include <string_view>
@@ -44,11 +45,24 @@ std::optional<std::string> ServedFile(const std::string& root, std::string_view 
     if (!io::File::Exists(file)) {
         return std::nullopt;
     }
+    // A link inside the folder may lead anywhere: what it resolves to must lie below the root.
+    std::error_code error;
+    const std::filesystem::path real = std::filesystem::canonical(file, error);
+    const std::filesystem::path realRoot = std::filesystem::canonical(root, error);
+    if (error) {
+        return std::nullopt;
+    }
+    const auto [rootEnd, fileAt] =
+        std::mismatch(realRoot.begin(), realRoot.end(), real.begin(), real.end());
+    if (rootEnd != realRoot.end()) {
+        return std::nullopt;
+    }
     return file;
 }
 
-ContentServer::ContentServer(std::string root, std::size_t bytesPerSecond)
-    : m_root(std::move(root)), m_bytesPerSecond(bytesPerSecond) {
+ContentServer::ContentServer(std::string root, std::size_t bytesPerSecond,
+                             ContentServerLimits limits)
+    : m_root(std::move(root)), m_bytesPerSecond(bytesPerSecond), m_limits(limits) {
     if (!io::Directory::Exists(m_root)) {
         throw engine::IOException("Content folder not found: " + m_root);
     }
@@ -69,8 +83,22 @@ void ContentServer::Start() {
     // One answer per connection: an idle kept-alive connection would hold Stop (and the player's
     // exit) for the keep-alive time-out.
     m_server->set_keep_alive_max_count(1);
+    // GET requests carry no body: any body is refused (413) before it is read.
+    m_server->set_payload_max_length(0);
+    // A connection that sends nothing is first waited for as an idle kept-alive one (whole
+    // seconds), then read with the read time-out.
+    m_server->set_keep_alive_timeout(std::max<time_t>(
+        1, std::chrono::ceil<std::chrono::seconds>(m_limits.clientTimeout).count()));
+    m_server->set_read_timeout(m_limits.clientTimeout);
+    m_server->set_write_timeout(m_limits.clientTimeout);
+    m_stopping = false;
     m_server->Get(".*", [this](const httplib::Request& request, httplib::Response& response) {
         ++m_requests;
+        if (request.ranges.size() > m_limits.maxRanges) {
+            response.status = 416;
+            response.set_content("Too many ranges", "text/plain");
+            return;
+        }
         const std::optional<std::string> file = ServedFile(m_root, request.path);
         if (!file) {
             response.status = 404;
@@ -87,7 +115,10 @@ void ContentServer::Start() {
             const std::size_t rate = m_bytesPerSecond;
             response.set_content_provider(
                 bytes->size(), std::string(ContentType(*file)).c_str(),
-                [bytes, rate](std::size_t offset, std::size_t, httplib::DataSink& sink) {
+                [this, bytes, rate](std::size_t offset, std::size_t, httplib::DataSink& sink) {
+                    if (m_stopping) {
+                        return false;
+                    }
                     // A tenth of a second's worth per write, so that the pace stays even.
                     const std::size_t chunk =
                         std::min(bytes->size() - offset, std::max<std::size_t>(1, rate / 10));
@@ -124,6 +155,7 @@ void ContentServer::Stop() {
     if (!m_server) {
         return;
     }
+    m_stopping = true;
     m_server->stop();
     if (m_thread.joinable()) {
         m_thread.join();

@@ -1,11 +1,15 @@
 // The player's own content server for `--serve DIR`: serves the files of a content folder over
 // HTTP on 127.0.0.1 (an ephemeral port) from a thread of its own, so that the whole start-up
 // road runs with nothing else. The player points the channel rows of the package table at its
-// URL. GET only; a request path names a file below the folder (the query is ignored); anything
-// else, names reaching above the folder included, is answered 404.
+// URL. GET only; a request path names a regular file below the folder (the query is ignored);
+// anything else, names reaching above the folder directly or through a symbolic link included, is
+// answered 404. A request that carries a body is refused (413), one that asks for too many ranges
+// too (416), and a client that stalls is dropped after a time-out, so that no client can hold
+// the server or the player's exit.
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -21,15 +25,28 @@ class Server;
 namespace player {
 
 // The file below `root` that a request path names ("/v1/Abs/Android/common"), or nothing when the
-// path reaches above `root`, is no safe name or names no file.
+// path reaches above `root` (also through a symbolic link), is no safe name or names no regular
+// file.
 std::optional<std::string> ServedFile(const std::string& root, std::string_view requestPath);
+
+// What one client may ask of the content server.
+struct ContentServerLimits {
+    // How long a client may stay silent while its request is read, or take no bytes of its
+    // answer, before it is dropped (default 2 s; a silent connection is waited for in whole
+    // seconds, at least 1); also the longest Stop waits for such a client.
+    std::chrono::milliseconds clientTimeout{2000};
+    // Byte ranges one request may ask for (default 8); more are answered 416, so that a request
+    // cannot make the server send a file many times over.
+    std::size_t maxRanges = 8;
+};
 
 class ContentServer {
 public:
     // Throws engine::IOException when `root` is not a folder. `bytesPerSecond` paces every
     // answer's body to that rate (0, the default: as fast as the connection goes), so that a
     // download on loopback takes long enough to be watched.
-    explicit ContentServer(std::string root, std::size_t bytesPerSecond = 0);
+    explicit ContentServer(std::string root, std::size_t bytesPerSecond = 0,
+                           ContentServerLimits limits = {});
     // Stops the server (see Stop).
     ~ContentServer();
     ContentServer(const ContentServer&) = delete;
@@ -50,6 +67,8 @@ public:
 private:
     std::string m_root;
     std::size_t m_bytesPerSecond;
+    ContentServerLimits m_limits;
+    std::atomic<bool> m_stopping{false}; // ends paced answers at once when the server stops
     std::unique_ptr<httplib::Server> m_server;
     std::thread m_thread;
     int m_port = 0;

@@ -108,6 +108,12 @@ PlayerOptions ParsePlayerOptions(const std::vector<std::string>& arguments) {
                 throw OptionError("--frames must be 1 or more");
             }
             options.frameLimit = frames;
+        } else if (name == "--time-limit") {
+            const double seconds = ParseNumber<double>(name, value());
+            if (!std::isfinite(seconds) || seconds <= 0.0) {
+                throw OptionError("--time-limit must be above 0 seconds");
+            }
+            options.timeLimit = seconds;
         } else if (name == "--until-quit") {
             flag();
             untilQuit = true;
@@ -139,6 +145,9 @@ PlayerOptions ParsePlayerOptions(const std::vector<std::string>& arguments) {
     if (untilQuit && options.frameLimit) {
         throw OptionError("--until-quit and --frames exclude each other");
     }
+    if (untilQuit && options.timeLimit) {
+        throw OptionError("--until-quit and --time-limit exclude each other");
+    }
     return options;
 }
 
@@ -152,7 +161,8 @@ const char* PlayerUsage() noexcept {
            "  --resources DIR     resources folder (Resources.Load)\n"
            "  --fixed-dt SECONDS  fixed frame time (default: real time)\n"
            "  --fps N             target frame rate (default: uncapped with --fixed-dt, else 60)\n"
-           "  --frames N          stop after N frames with exit code 0\n"
+           "  --frames N          stop after N frames (exit code 124 unless the game quit)\n"
+           "  --time-limit SECONDS  stop after SECONDS of real time (exit code 124 likewise)\n"
            "  --until-quit        run until the application asks to quit (the default)\n"
            "  --version TEXT      application version text\n"
            "  --language NAME     system language (English, ChineseSimplified, zh_CN, ...)\n"
@@ -161,7 +171,8 @@ const char* PlayerUsage() noexcept {
            "  --serve-rate BYTES  pace what --serve sends to BYTES per second per answer\n"
            "  --status-lines      print the screen's status as plain lines when stderr is not a\n"
            "                      terminal (on a terminal it is always drawn in place)\n"
-           "The exit code is the one given to the quit request (0 at the frame limit).\n";
+           "The exit code is the one given to the quit request; 124 when a limit stopped the run\n"
+           "before the game asked to quit (the reason goes to stderr).\n";
 }
 
 } // namespace player

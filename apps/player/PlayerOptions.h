@@ -21,6 +21,7 @@ struct PlayerOptions {
     std::optional<float> fixedDeltaTime;   // --fixed-dt SECONDS (> 0); default: real time
     std::optional<double> targetFps;       // --fps N (> 0); default: none with --fixed-dt, 60
     std::optional<long long> frameLimit;   // --frames N (>= 1); default: until quit
+    std::optional<double> timeLimit;       // --time-limit SECONDS (> 0), wall clock; default none
     std::optional<std::string> version;    // --version TEXT
     std::optional<engine::SystemLanguage> language; // --language NAME
     std::optional<std::string> serveFolder;         // --serve DIR: content served on 127.0.0.1

@@ -4,6 +4,7 @@
 #include "apps/player/FrameClock.h"
 #include "apps/player/HelloSample.h"
 #include "platform/engine/Application.h"
+#include "platform/engine/Editor.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Player.h"
 #include "platform/engine/assets/Resources.h"
@@ -15,6 +16,8 @@
 #include "platform/ui/LoadingStatusView.h"
 #include "platform/ui/UITypes.h"
 
+#include <chrono>
+#include <cstdio>
 #include <filesystem>
 
 namespace player {
@@ -74,6 +77,7 @@ PlayerSession::PlayerSession(const PlayerOptions& options) {
         m_server->Start();
     }
     m_player = std::make_unique<engine::Player>();
+    engine::Editor::SetPlaying(true);
     net::AttachToPlayer(*m_player);
     if (m_server) {
         const std::size_t rows = PointChannelRowsAt(m_server->Url());
@@ -94,11 +98,22 @@ int RunPlayer(const PlayerOptions& options) {
     engine::Player& player = session.Engine();
 
     FrameClock clock(options.fixedDeltaTime, options.PacingFps());
+    const auto started = std::chrono::steady_clock::now();
     for (long long frame = 0;; ++frame) {
         if (options.frameLimit && frame >= *options.frameLimit) {
-            engine::Log::Info("floorglow-player: frame limit of " + std::to_string(frame) +
-                              " frames reached");
-            return 0;
+            engine::Log::Error("floorglow-player: stopped at the frame limit of " +
+                               std::to_string(frame) + " frames before the game asked to quit");
+            return kLimitExitCode;
+        }
+        if (options.timeLimit &&
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count() >=
+                *options.timeLimit) {
+            char seconds[32];
+            std::snprintf(seconds, sizeof seconds, "%g", *options.timeLimit);
+            engine::Log::Error(std::string("floorglow-player: stopped at the time limit of ") +
+                               seconds + " s after " + std::to_string(frame) +
+                               " frames, before the game asked to quit");
+            return kLimitExitCode;
         }
         player.Step(clock.BeginFrame());
         if (engine::Application::IsQuitRequested()) {

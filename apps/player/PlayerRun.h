@@ -1,5 +1,5 @@
 // Runs the headless player: sets the application values from the options, loads the start
-// scene and steps frames until the application asks to quit or the frame limit is reached.
+// scene and steps frames until the application asks to quit or a frame or time limit is reached.
 // main() calls it; the tests run it in-process.
 #pragma once
 
@@ -35,8 +35,14 @@ private:
     std::unique_ptr<ui::LoadingStatusView> m_view;
 };
 
-// The process's exit code: the quit request's code, 0 at the frame limit. Throws what loading
-// the start scene throws (engine::IOException, engine::FormatException).
+// The exit code of a run that a frame or time limit stopped before the game asked to quit: a
+// start-up that stalls (maintenance, an unusable reply, a retry panel waiting) must not pass for
+// a good run. The value `timeout` uses.
+inline constexpr int kLimitExitCode = 124;
+
+// The process's exit code: the quit request's code, or kLimitExitCode when a limit stopped the
+// run first (the reason is logged as an error, which reaches stderr). Throws what loading the
+// start scene throws (engine::IOException, engine::FormatException).
 int RunPlayer(const PlayerOptions& options);
 
 // Registers the component types that the player itself carries (idempotent).

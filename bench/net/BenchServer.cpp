@@ -52,6 +52,9 @@ Server::Server() : m_impl(std::make_unique<Impl>()) {
     impl.http.Get(R"(/blob/(\d+))", [&impl](const httplib::Request&, httplib::Response& res) {
         res.set_content(impl.blob, "application/octet-stream");
     });
+    impl.http.Get("/small", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content("small", "text/plain");
+    });
     impl.http.Get("/stall", [&impl](const httplib::Request&, httplib::Response& res) {
         res.set_chunked_content_provider(
             "application/octet-stream", [&impl](size_t offset, httplib::DataSink& sink) {

@@ -1,4 +1,5 @@
-// The loopback server of the HTTP benchmarks: "/blob/<n>" answers 64 KiB, "/stall" answers its
+// The loopback server of the HTTP benchmarks: "/blob/<n>" answers 64 KiB, "/small" 5 bytes,
+// "/stall" answers its
 // headers and one byte and then nothing until the server stops. Runs in the benchmark process,
 // or alone (--serve) for fetch-vs-curl.sh, so that the curl tool and our client fetch the same
 // URLs from the same server.

@@ -1,12 +1,15 @@
 // HTTP client benchmarks:
-// - BM_Fetch1000: 1,000 GETs of 64 KiB with 12 in flight, pumped by an uncapped loop (the wall
-//   time that fetch-vs-curl.sh compares with curl --parallel --parallel-max 12);
+// - BM_Fetch1000: 1,000 GETs of 64 KiB with 12 in flight, pumped by a busy loop without a player;
 // - BM_IdlePump12: one Pump with 12 requests in flight and no data moving, with the heap
 //   allocations it makes.
 // The server is FG_BENCH_SERVER (a base URL) when set, else one started in this process.
-// "fg_net_bench --serve PORTFILE [SECONDS]" runs only the server.
+// Timed CLI modes (FrameFetch.h; fetch-vs-curl.sh runs them against one --serve server):
+//   fg_net_bench --serve PORTFILE [SECONDS]        the server only
+//   fg_net_bench --frame-fetch BASE FPS            1,000 × 64 KiB by 12 frame-stepped tasks
+//   fg_net_bench --update-get BASE FPS TRIALS      a small GET sent during Update
 #include "bench/common/AllocationCounter.h"
 #include "bench/net/BenchServer.h"
+#include "bench/net/FrameFetch.h"
 #include "platform/net/HttpClient.h"
 #include "platform/net/HttpRequest.h"
 
@@ -124,6 +127,10 @@ BENCHMARK(BM_IdlePump12)->Unit(benchmark::kMicrosecond);
 int main(int argc, char** argv) {
     if (argc >= 3 && std::strcmp(argv[1], "--serve") == 0)
         return benchserver::Serve(argv[2], argc >= 4 ? std::atoi(argv[3]) : 600);
+    if (argc >= 4 && std::strcmp(argv[1], "--frame-fetch") == 0)
+        return framefetch::RunFrameFetch(argv[2], std::atof(argv[3]));
+    if (argc >= 5 && std::strcmp(argv[1], "--update-get") == 0)
+        return framefetch::RunUpdateGet(argv[2], std::atof(argv[3]), std::atoi(argv[4]));
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

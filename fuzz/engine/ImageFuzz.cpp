@@ -40,8 +40,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::fprintf(stderr, "image fuzz: a refused image changed the texture\n");
         std::abort();
     }
-    if (decoded && (texture.Width() < 1 || texture.Width() > engine::Texture2D::kMaxSize ||
-                    texture.Height() < 1 || texture.Height() > engine::Texture2D::kMaxSize)) {
+    if (decoded &&
+        (texture.Width() < 1 || texture.Width() > engine::Texture2D::MaxDecodedSize() ||
+         texture.Height() < 1 || texture.Height() > engine::Texture2D::MaxDecodedSize())) {
         std::fprintf(stderr, "image fuzz: a decoded image has a size outside the limits\n");
         std::abort();
     }

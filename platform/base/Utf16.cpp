@@ -62,6 +62,21 @@ std::u16string ToUtf16(std::string_view utf8) {
     return out;
 }
 
+std::string DecodeUtf8(std::string_view bytes) {
+    std::string out;
+    out.reserve(bytes.size());
+    for (std::size_t i = 0; i < bytes.size();) {
+        const std::size_t start = i;
+        // A well-formed sequence is copied as it stands (a U+FFFD in the input included).
+        if (NextCodePoint(bytes, i) == kReplacement &&
+            bytes.substr(start, i - start) != "\xEF\xBF\xBD")
+            out.append("\xEF\xBF\xBD");
+        else
+            out.append(bytes.substr(start, i - start));
+    }
+    return out;
+}
+
 std::string ToUtf8(std::u16string_view utf16) {
     std::string out;
     out.reserve(utf16.size());

@@ -10,6 +10,7 @@
 #include "platform/io/ZipArchive.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 
 namespace engine {
@@ -25,6 +26,8 @@ struct AssetBundleRequest::State {
 namespace {
 
 constexpr std::string_view kKind = "asset bundle";
+
+std::atomic<std::uint64_t> s_maxInflatedBytes{256ull * 1024 * 1024};
 
 // Names compare without regard to (ASCII) case, as engines compare asset names.
 std::string Lower(std::string_view text) {
@@ -230,7 +233,7 @@ ObjectPtr<Object> AssetBundle::LoadEntry(std::size_t index) {
         return m_loaded[index];
     const std::string& entry = m_archive->Entries()[index];
     try {
-        const io::Bytes bytes = m_archive->ReadBytes(index);
+        const io::Bytes bytes = m_archive->ReadBytes(index, MaxInflatedBytes());
         // Every entry is an asset: what no other kind claims is a text asset.
         AssetKind kind = AssetKindOf(entry);
         if (kind == AssetKind::Unknown)
@@ -259,7 +262,15 @@ io::Bytes AssetBundle::ReadEntry(std::string_view entryName) const {
     if (!index)
         throw KeyNotFoundException("The asset bundle '" + GetName() + "' has no entry '" +
                                    std::string(entryName) + "'.");
-    return m_archive->ReadBytes(*index);
+    return m_archive->ReadBytes(*index, MaxInflatedBytes());
+}
+
+std::uint64_t AssetBundle::MaxInflatedBytes() noexcept {
+    return s_maxInflatedBytes.load(std::memory_order_relaxed);
+}
+
+void AssetBundle::SetMaxInflatedBytes(std::uint64_t bytes) noexcept {
+    s_maxInflatedBytes.store(bytes, std::memory_order_relaxed);
 }
 
 void AssetBundle::Unload(bool unloadAllLoadedObjects) {

@@ -11,6 +11,7 @@
 #include "platform/io/Bytes.h"
 
 #include <concepts>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -104,8 +105,20 @@ public:
     void Unload(bool unloadAllLoadedObjects);
 
     // The raw bytes of an entry (by its exact stored name), for checks over the bundle's
-    // content. Throws KeyNotFoundException for an unknown name, IOException for damaged data.
+    // content. Throws KeyNotFoundException for an unknown name, IOException for damaged data
+    // and for an entry past MaxInflatedBytes().
     io::Bytes ReadEntry(std::string_view entryName) const;
+
+    // The archive the bundle reads, shared so that a check on another thread keeps it alive
+    // after the bundle is unloaded (its reads are safe from any thread).
+    std::shared_ptr<const io::ZipArchive> Archive() const noexcept { return m_archive; }
+
+    // Bytes that the entries of one bundle may inflate to (default 256 MiB). Bundles come from
+    // outside: an entry that would inflate past it fails to load (reading stops at the bound,
+    // whatever the archive claims), and the code-bundle verification refuses a bundle whose
+    // entries together pass it. Any thread may read it; set it before bundles are read.
+    static std::uint64_t MaxInflatedBytes() noexcept;
+    static void SetMaxInflatedBytes(std::uint64_t bytes) noexcept;
 
 private:
     using Filter = bool (*)(const Object&);
@@ -133,7 +146,7 @@ private:
     // Builds both indexes at the first lookup: a bundle read only as a whole never needs them.
     void BuildNameIndexes() const;
 
-    std::unique_ptr<io::ZipArchive> m_archive;
+    std::shared_ptr<const io::ZipArchive> m_archive;
     std::vector<ObjectPtr<Object>> m_loaded; // per entry: the asset made from it, if any
     mutable NameIndex m_byFullName;
     mutable NameIndex m_byShortName;

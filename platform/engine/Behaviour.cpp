@@ -86,26 +86,28 @@ bool Behaviour::IsInvoking(std::string_view name) const noexcept {
 }
 
 void Behaviour::RegisterMethod(std::string name, std::function<void()> method) {
+    auto shared = std::make_shared<std::function<void()>>(std::move(method));
     for (auto& [existing, callable] : m_methods) {
         if (existing == name) {
-            callable = std::move(method);
+            callable = std::move(shared);
             return;
         }
     }
-    m_methods.emplace_back(std::move(name), std::move(method));
+    m_methods.emplace_back(std::move(name), std::move(shared));
 }
 
 bool Behaviour::HasMethod(std::string_view name) const noexcept {
     return std::any_of(m_methods.begin(), m_methods.end(),
-                       [&](const auto& entry) { return entry.first == name && entry.second; });
+                       [&](const auto& entry) { return entry.first == name && *entry.second; });
 }
 
 bool Behaviour::CallMethod(std::string_view name) {
     for (const auto& [existing, callable] : m_methods) {
-        if (existing == name && callable) {
-            // Copy: the method may re-register itself while it runs.
-            std::function<void()> method = callable;
-            method();
+        if (existing == name && *callable) {
+            // Hold a share: the method may re-register itself while it runs. Sharing (not
+            // copying the callable) keeps calls by name free of allocations.
+            const std::shared_ptr<std::function<void()>> method = callable;
+            (*method)();
             return true;
         }
     }

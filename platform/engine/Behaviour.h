@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -90,7 +91,7 @@ private:
     std::int32_t m_updateSlot = -1;
     std::int32_t m_startSlot = -1;
     std::uint32_t m_taskCount = 0;
-    std::vector<std::pair<std::string, std::function<void()>>> m_methods;
+    std::vector<std::pair<std::string, std::shared_ptr<std::function<void()>>>> m_methods;
 };
 
 } // namespace engine

@@ -1,12 +1,13 @@
 #include "platform/engine/GameObject.h"
 
-#include "platform/engine/Behaviour.h"
 #include "platform/base/Errors.h"
+#include "platform/engine/Behaviour.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/RectTransform.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/World.h"
 
+#include <array>
 #include <string>
 
 namespace engine {
@@ -150,20 +151,31 @@ ObjectPtr<RectTransform> GameObject::UseRectTransform() {
 }
 
 void GameObject::SendMessage(std::string_view name, SendMessageOptions options) {
-    // Collect first: a receiver may add or destroy components of this object.
-    std::vector<ObjectPtr<Behaviour>> receivers;
+    // Collect first: a receiver may add or destroy components of this object. Objects rarely
+    // carry more receivers than the inline room, so a per-frame message allocates nothing.
+    constexpr std::size_t kInlineReceivers = 16;
+    std::array<ObjectPtr<Behaviour>, kInlineReceivers> inlineReceivers;
+    std::vector<ObjectPtr<Behaviour>> moreReceivers;
+    std::size_t count = 0;
     for (const auto& c : m_components) {
         if (auto* b = dynamic_cast<Behaviour*>(c.get()); b != nullptr && b->HasMethod(name)) {
-            receivers.emplace_back(b);
+            if (count < kInlineReceivers) {
+                inlineReceivers[count] = ObjectPtr<Behaviour>(b);
+            } else {
+                moreReceivers.emplace_back(b);
+            }
+            ++count;
         }
     }
-    if (receivers.empty()) {
+    if (count == 0) {
         if (options == SendMessageOptions::RequireReceiver) {
             Log::Error("SendMessage " + std::string(name) + " has no receiver!");
         }
         return;
     }
-    for (const ObjectPtr<Behaviour>& receiver : receivers) {
+    for (std::size_t i = 0; i < count; ++i) {
+        const ObjectPtr<Behaviour>& receiver =
+            i < kInlineReceivers ? inlineReceivers[i] : moreReceivers[i - kInlineReceivers];
         if (Behaviour* b = receiver.Get()) {
             b->CallMethod(name);
         }

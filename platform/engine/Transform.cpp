@@ -17,10 +17,12 @@ float SafeDivide(float a, float b) noexcept {
 
 void Transform::SetLocalRotation(const Quaternion& rotation) noexcept {
     m_localRotation = rotation.Normalized();
+    NoticeChange();
 }
 
 void Transform::SetLocalEulerAngles(const Vector3& degrees) {
     m_localRotation = Quaternion::Euler(degrees);
+    NoticeChange();
 }
 
 Vector3 Transform::GetPosition() const {
@@ -31,6 +33,7 @@ Vector3 Transform::GetPosition() const {
 void Transform::SetPosition(const Vector3& position) {
     m_localPosition =
         m_parent != nullptr ? m_parent->WorldToLocalMatrix().MultiplyPoint3x4(position) : position;
+    NoticeChange();
 }
 
 Quaternion Transform::GetRotation() const {
@@ -46,6 +49,7 @@ void Transform::SetRotation(const Quaternion& rotation) {
     m_localRotation = m_parent != nullptr
                           ? (Quaternion::Inverse(m_parent->GetRotation()) * unit).Normalized()
                           : unit;
+    NoticeChange();
 }
 
 void Transform::SetEulerAngles(const Vector3& degrees) {
@@ -70,6 +74,14 @@ void Transform::SetUp(const Vector3& direction) {
 
 void Transform::SetRight(const Vector3& direction) {
     SetRotation(Quaternion::FromToRotation(Vector3::right, direction));
+}
+
+void Transform::Rotate(const Vector3& axis, float degrees, Space relativeTo) {
+    if (relativeTo == Space::Self) {
+        SetLocalRotation(m_localRotation * Quaternion::AngleAxis(degrees, axis));
+    } else {
+        SetRotation(Quaternion::AngleAxis(degrees, axis) * GetRotation());
+    }
 }
 
 Matrix4x4 Transform::LocalToWorldMatrix() const {
@@ -104,6 +116,7 @@ Vector3 Transform::InverseTransformVector(const Vector3& vector) const {
 void Transform::SetParent(ObjectPtr<Transform> parent, bool worldPositionStays) {
     if (!worldPositionStays) {
         World::Require().Reparent(*this, parent.Get());
+        NoticeChange();
         return;
     }
     const Vector3 position = GetPosition();
@@ -118,12 +131,36 @@ void Transform::SetParent(ObjectPtr<Transform> parent, bool worldPositionStays) 
             Vector3(SafeDivide(scale.x, parentScale.x), SafeDivide(scale.y, parentScale.y),
                     SafeDivide(scale.z, parentScale.z));
     }
+    NoticeChange();
 }
 
 void Transform::CopyFrom(Transform& other) noexcept {
     m_localPosition = other.m_localPosition;
     m_localRotation = other.m_localRotation;
     m_localScale = other.m_localScale;
+    NoticeChange();
+}
+
+void Transform::AddObserver(TransformObserver& observer) {
+    m_observers.push_back(&observer);
+    ++detail::g_transformObserverCount;
+}
+
+void Transform::RemoveObserver(TransformObserver& observer) noexcept {
+    auto it = std::find(m_observers.begin(), m_observers.end(), &observer);
+    if (it != m_observers.end()) {
+        m_observers.erase(it);
+        --detail::g_transformObserverCount;
+    }
+}
+
+void Transform::NotifySubtree() noexcept {
+    for (TransformObserver* observer : m_observers) {
+        observer->OnTransformChanged(*this);
+    }
+    for (Transform* child : m_children) {
+        child->NotifySubtree();
+    }
 }
 
 ObjectPtr<Transform> Transform::GetChild(int index) const {

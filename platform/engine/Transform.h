@@ -5,6 +5,7 @@
 #pragma once
 
 #include "platform/engine/Component.h"
+#include "platform/engine/TransformObserver.h"
 #include "platform/engine/math/Matrix4x4.h"
 #include "platform/engine/math/Quaternion.h"
 #include "platform/engine/math/Vector3.h"
@@ -14,15 +15,24 @@
 
 namespace engine {
 
+// What Transform::Rotate turns about: the object's own axes or the world's.
+enum class Space { World, Self };
+
 class Transform : public Component {
 public:
     // ---- pose relative to the parent (the world for a root) ----
     const Vector3& GetLocalPosition() const noexcept { return m_localPosition; }
-    void SetLocalPosition(const Vector3& position) noexcept { m_localPosition = position; }
+    void SetLocalPosition(const Vector3& position) noexcept {
+        m_localPosition = position;
+        NoticeChange();
+    }
     const Quaternion& GetLocalRotation() const noexcept { return m_localRotation; }
     void SetLocalRotation(const Quaternion& rotation) noexcept;
     const Vector3& GetLocalScale() const noexcept { return m_localScale; }
-    void SetLocalScale(const Vector3& scale) noexcept { m_localScale = scale; }
+    void SetLocalScale(const Vector3& scale) noexcept {
+        m_localScale = scale;
+        NoticeChange();
+    }
     // Degrees, each normalised to 0..360.
     Vector3 GetLocalEulerAngles() const { return m_localRotation.eulerAngles(); }
     void SetLocalEulerAngles(const Vector3& degrees);
@@ -46,6 +56,10 @@ public:
     void SetForward(const Vector3& direction);
     void SetUp(const Vector3& direction);
     void SetRight(const Vector3& direction);
+
+    // Turns by `degrees` about `axis`: an axis of the object's own space (Self, the default) or
+    // of the world, on top of the current rotation.
+    void Rotate(const Vector3& axis, float degrees, Space relativeTo = Space::Self);
 
     Matrix4x4 LocalToWorldMatrix() const;
     Matrix4x4 WorldToLocalMatrix() const { return LocalToWorldMatrix().inverse(); }
@@ -83,6 +97,11 @@ public:
     Transform& Root() noexcept;
     bool IsChildOf(const Transform& ancestor) const noexcept;
 
+    // Watching: `observer` is told of every change of this transform's world pose (see
+    // TransformObserver.h) until removed. Adding one twice tells it twice.
+    void AddObserver(TransformObserver& observer);
+    void RemoveObserver(TransformObserver& observer) noexcept;
+
     // Engine-side views, valid until the hierarchy next changes.
     Transform* ParentTransform() const noexcept { return m_parent; }
     const std::vector<Transform*>& Children() const noexcept { return m_children; }
@@ -95,12 +114,19 @@ private:
     friend class GameObject;
     std::vector<Transform*>& SiblingList() noexcept;
     void CopyFrom(Transform& other) noexcept;
+    void NoticeChange() noexcept {
+        if (detail::g_transformObserverCount > 0) {
+            NotifySubtree();
+        }
+    }
+    void NotifySubtree() noexcept;
 
     Vector3 m_localPosition = Vector3::zero;
     Quaternion m_localRotation = Quaternion::identity;
     Vector3 m_localScale = Vector3::one;
     Transform* m_parent = nullptr;
     std::vector<Transform*> m_children;
+    std::vector<TransformObserver*> m_observers;
 };
 
 } // namespace engine

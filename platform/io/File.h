@@ -5,6 +5,7 @@
 
 #include "platform/io/Bytes.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -14,11 +15,16 @@ namespace io {
 
 class File {
 public:
-    // The whole file's content. Throws when the file is missing or unreadable.
+    // The whole file's content. Throws when the file is missing or unreadable, and for what is no
+    // regular file (a FIFO or device is refused at once instead of blocking).
     static Bytes ReadAllBytes(const std::string& path);
     static std::string ReadAllText(const std::string& path);
+    // The same for a small file that may come from outside: one larger than maxBytes throws
+    // instead of being read.
+    static std::string ReadAllText(const std::string& path, std::size_t maxBytes);
 
-    // Creates or truncates the file and writes all bytes. The folder must exist.
+    // Creates or truncates the file and writes all bytes. The folder must exist; what stands at
+    // the path must be a regular file, if anything (a FIFO or device throws, without blocking).
     static void WriteAllBytes(const std::string& path, std::span<const std::uint8_t> bytes);
     static void WriteAllText(const std::string& path, std::string_view text);
 

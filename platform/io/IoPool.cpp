@@ -2,6 +2,7 @@
 
 #include "platform/base/Errors.h"
 #include "platform/io/DescriptorIo.h"
+#include "platform/io/File.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -32,12 +33,16 @@ struct OpenFile {
 std::shared_ptr<OpenFile> Open(const std::string& path, int flags, const char* what) {
     auto file = std::make_shared<OpenFile>();
     file->path = path;
-    file->fd = ::open(path.c_str(), flags | O_CLOEXEC, 0644);
+    // Non-blocking, so that a FIFO at the path cannot hang the opening thread; only regular files
+    // are read or written.
+    file->fd = ::open(path.c_str(), flags | O_CLOEXEC | O_NONBLOCK, 0644);
     if (file->fd < 0)
         throw engine::IOException(ErrorText(what, path, errno));
     struct stat st {};
     if (::fstat(file->fd, &st) == 0 && S_ISDIR(st.st_mode))
         throw engine::IOException(ErrorText(what, path, EISDIR));
+    if (!S_ISREG(st.st_mode))
+        throw engine::IOException(std::string(what) + " '" + path + "': not a regular file");
     return file;
 }
 
@@ -137,6 +142,57 @@ void IoPool::WriteAsync(const std::string& path, Bytes bytes, WriteCallback call
                 callback(status);
         });
     });
+}
+
+void IoPool::WriteAtomicAsync(const std::string& path, Bytes bytes, WriteCallback callback,
+                              MainThreadQueue& deliverOn) {
+    PathWrite write{std::move(bytes), [callback = std::move(callback),
+                                       poster = deliverOn.GetPoster()](IoStatus status) mutable {
+                        poster.Post([status = std::move(status), callback = std::move(callback)] {
+                            if (callback)
+                                callback(status);
+                        });
+                    }};
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_stopping)
+            throw engine::InvalidOperationException("The I/O pool has been shut down.");
+        auto [queued, fresh] = m_pathWrites.try_emplace(path);
+        if (!fresh) {
+            // A write of this path is in flight: this one follows it, on the same job.
+            queued->second.push_back(std::move(write));
+            return;
+        }
+    }
+    try {
+        Submit([this, path, write = std::move(write)]() mutable {
+            DrainPathWrites(std::move(path), std::move(write));
+        });
+    } catch (...) {
+        std::lock_guard lock(m_mutex);
+        m_pathWrites.erase(path);
+        throw;
+    }
+}
+
+void IoPool::DrainPathWrites(std::string path, PathWrite write) {
+    for (;;) {
+        IoStatus status;
+        try {
+            File::WriteAllBytesAtomic(path, write.bytes);
+        } catch (const std::exception& e) {
+            status.error = e.what();
+        }
+        write.done(std::move(status));
+        std::lock_guard lock(m_mutex);
+        auto queued = m_pathWrites.find(path);
+        if (queued->second.empty()) {
+            m_pathWrites.erase(queued);
+            return;
+        }
+        write = std::move(queued->second.front());
+        queued->second.pop_front();
+    }
 }
 
 void IoPool::Shutdown() {

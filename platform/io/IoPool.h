@@ -14,6 +14,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <unordered_map>
 #include <vector>
 
 namespace io {
@@ -55,6 +56,14 @@ public:
     void WriteAsync(const std::string& path, Bytes bytes, WriteCallback callback,
                     MainThreadQueue& deliverOn);
 
+    // Replaces a whole file atomically (File::WriteAllBytesAtomic) on a pool thread. Writes of one
+    // path are applied in the order of the calls, one after another, so the file ends as the last
+    // call's bytes and a reader at any moment sees one whole earlier or later file, never an empty
+    // or mixed one. Nothing is opened on the calling thread: every failure reaches the callback.
+    // The folder must exist.
+    void WriteAtomicAsync(const std::string& path, Bytes bytes, WriteCallback callback,
+                          MainThreadQueue& deliverOn);
+
     // Runs every job already submitted (nothing queued is lost), then ends the threads. No
     // callback runs on a pool thread after it returns; completions posted to a queue wait there
     // for its Drain. Idempotent; must not be called from a pool thread.
@@ -67,14 +76,23 @@ public:
     std::size_t ThreadCount() const { return m_threadCount; }
 
 private:
+    struct PathWrite {
+        Bytes bytes;
+        std::function<void(IoStatus)> done;
+    };
+
     void Run();
     void Report(const std::string& message);
+    // Applies the queued writes of one path until none is left (a pool job).
+    void DrainPathWrites(std::string path, PathWrite first);
 
     std::size_t m_threadCount;
     std::mutex m_mutex;
     std::condition_variable m_wake;
     std::deque<std::function<void()>> m_jobs;
     std::vector<std::thread> m_threads;
+    // Writes waiting behind the one in flight, per path; a path is present while one runs.
+    std::unordered_map<std::string, std::deque<PathWrite>> m_pathWrites;
     bool m_stopping = false;
     ErrorHandler m_errorHandler;
 };

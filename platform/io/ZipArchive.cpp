@@ -3,6 +3,8 @@
 #include "platform/base/Errors.h"
 #include "platform/io/PackageUrl.h"
 
+#include <limits>
+#include <memory>
 #include <type_traits>
 #include <zip.h>
 
@@ -150,6 +152,56 @@ Bytes ZipArchive::ReadBytes(std::size_t index) const {
 
 std::string ZipArchive::ReadText(std::size_t index) const {
     return Read<std::string>(index);
+}
+
+void ZipArchive::ReadChunks(std::size_t index, std::uint64_t limit, const ChunkSink& sink) const {
+    const std::string& name = m_order.at(index);
+    auto fail = [&](const std::string& why) {
+        throw engine::IOException("Cannot read entry '" + name + "' in " + m_kind + " '" + m_label +
+                                  "': " + why);
+    };
+    std::lock_guard lock(m_mutex);
+    zip_stat_t st;
+    zip_stat_init(&st);
+    if (zip_stat_index(m_archive, m_indices[index], 0, &st) != 0)
+        fail(zip_strerror(m_archive));
+    const std::uint64_t recorded =
+        (st.valid & ZIP_STAT_SIZE) ? st.size : std::numeric_limits<std::uint64_t>::max();
+    if (recorded != std::numeric_limits<std::uint64_t>::max() && recorded > limit)
+        fail("it inflates to " + std::to_string(recorded) + " bytes, more than the " +
+             std::to_string(limit) + " allowed");
+    zip_file_t* file = zip_fopen_index(m_archive, m_indices[index], 0);
+    if (!file)
+        fail(zip_strerror(m_archive));
+    // Closes the entry on every way out, the sink's own errors included.
+    std::unique_ptr<zip_file_t, int (*)(zip_file_t*)> open(file, &zip_fclose);
+    std::uint8_t piece[64 * 1024];
+    std::uint64_t total = 0;
+    for (;;) {
+        const zip_int64_t n = zip_fread(file, piece, sizeof piece);
+        if (n < 0)
+            fail(zip_file_strerror(file));
+        if (n == 0)
+            break;
+        total += static_cast<std::uint64_t>(n);
+        if (total > limit)
+            fail("it inflates to more than the " + std::to_string(limit) + " bytes allowed");
+        if (total > recorded)
+            fail("it inflates to more than the " + std::to_string(recorded) +
+                 " bytes the archive records");
+        sink({piece, static_cast<std::size_t>(n)});
+    }
+    // Closing reports a checksum mismatch of a damaged entry.
+    if (const int rc = zip_fclose(open.release()); rc != 0)
+        fail(ErrorText(rc));
+}
+
+Bytes ZipArchive::ReadBytes(std::size_t index, std::uint64_t limit) const {
+    Bytes out;
+    ReadChunks(index, limit, [&out](std::span<const std::uint8_t> piece) {
+        out.insert(out.end(), piece.begin(), piece.end());
+    });
+    return out;
 }
 
 } // namespace io

@@ -7,9 +7,11 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -47,6 +49,16 @@ public:
     std::string ReadText(std::size_t index) const;
     // The uncompressed size the archive records for the entry.
     std::uint64_t EntrySize(std::size_t index) const;
+
+    // Inflates the entry piece by piece into `sink`, never holding more than one piece, and
+    // stops as soon as more than `limit` bytes come out, or more than the archive records for
+    // the entry, whatever the archive claims: both throw engine::IOException "Cannot read entry
+    // '<name>' in <kind> '<label>': ...", as damaged data does. Outside archives must not make
+    // their reader inflate without bound.
+    using ChunkSink = std::function<void(std::span<const std::uint8_t>)>;
+    void ReadChunks(std::size_t index, std::uint64_t limit, const ChunkSink& sink) const;
+    // The whole entry, read with the same bounds.
+    Bytes ReadBytes(std::size_t index, std::uint64_t limit) const;
 
 private:
     ZipArchive(zip* archive, std::string label, std::string kind, Bytes owned);

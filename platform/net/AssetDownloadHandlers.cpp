@@ -30,7 +30,7 @@ std::optional<std::string> BundleDownloadHandler::CachedAnswer() {
     return path;
 }
 
-bool BundleDownloadHandler::Process() {
+bool BundleDownloadHandler::Prepare() {
     io::Bytes bytes = m_buffer.Take();
     try {
         // A fresh download is kept before it is opened, which takes the bytes over; if it turns
@@ -45,14 +45,25 @@ bool BundleDownloadHandler::Process() {
                                      "' is not kept in the bundle cache: " + e.what());
             }
         }
-        std::string error;
-        m_bundle = engine::AssetBundle::TryLoadFromMemory(std::move(bytes), m_label, error);
-        if (m_bundle)
+        try {
+            m_archive = io::ZipArchive::OpenMemory(std::move(bytes), m_label, "asset bundle");
             return true;
+        } catch (const engine::IOException& e) {
+            m_error = e.what();
+        }
         // A damaged cache entry must not answer the next request too.
         if (m_cache && (stored || m_fromCache))
             m_cache->Drop(m_label);
-        m_error = error;
+    } catch (const std::exception& e) {
+        m_error = "Cannot open the asset bundle '" + m_label + "': " + e.what();
+    }
+    return false;
+}
+
+bool BundleDownloadHandler::Process() {
+    try {
+        m_bundle = engine::Object::CreateAsset<engine::AssetBundle>(std::move(m_archive), m_label);
+        return true;
     } catch (const std::exception& e) {
         m_error = "Cannot open the asset bundle '" + m_label + "': " + e.what();
     }

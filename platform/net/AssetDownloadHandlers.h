@@ -1,15 +1,19 @@
 // Download handlers that turn a response into an engine asset once it has fully arrived: an
 // asset bundle (optionally through the versioned bundle cache) or a texture decoded from PNG or
-// JPEG. Made by the request functions of AssetRequests.h; the launcher, the bundle requests of
-// the loader and image downloads read the content when the request is done.
+// JPEG. A bundle is stored in the cache and opened as an archive on the I/O pool; only making
+// the engine object is left to the main thread. Made by the request functions of AssetRequests.h;
+// the launcher, the bundle requests of the loader and image downloads read the content when the
+// request is done.
 #pragma once
 
 #include "platform/engine/AssetBundle.h"
 #include "platform/engine/assets/Texture2D.h"
+#include "platform/io/ZipArchive.h"
 #include "platform/net/BundleCache.h"
 #include "platform/net/DownloadHandler.h"
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -27,6 +31,8 @@ public:
     bool Receive(std::span<const std::uint8_t> data) override;
     bool ReceiveWhole(io::Bytes data) override;
     std::optional<std::string> CachedAnswer() override;
+    bool PreparesOffMainThread() const override { return true; }
+    bool Prepare() override;
     bool Process() override;
     std::string Error() const override { return m_error; }
 
@@ -42,6 +48,7 @@ private:
     BufferDownloadHandler m_buffer;
     bool m_fromCache = false;
     std::string m_error = "Failed to write data";
+    std::unique_ptr<io::ZipArchive> m_archive; // opened by Prepare, adopted by Process
     engine::ObjectPtr<engine::AssetBundle> m_bundle;
 };
 

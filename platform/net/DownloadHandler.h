@@ -1,7 +1,11 @@
 // Where a request's response body goes, and what it becomes. The request owns one; the buffering
 // handler (the default) keeps the body in memory for Data()/Text(); the bundle and texture
-// handlers turn it into an asset bundle or a texture. Called on the main thread, from Send and
-// from the client's Pump.
+// handlers turn it into an asset bundle or a texture. Begin, Receive, ReceiveWhole and Prepare run
+// on a worker thread of the client (network thread or I/O pool thread) while the request is in
+// flight, never two at once; the others run on the main thread, which does not touch the handler
+// while a worker has it. A handler goes away with its request on whichever thread lets go of it
+// last, mostly the network thread (which keeps freeing bodies off the frame): its destructor
+// must not touch engine objects (handles, being ids, may go anywhere).
 #pragma once
 
 #include "platform/io/Bytes.h"
@@ -32,8 +36,18 @@ public:
     // instead of sending the request. None, the default, sends it.
     virtual std::optional<std::string> CachedAnswer() { return std::nullopt; }
 
-    // After the whole body of a successful answer (a response code below 400) has arrived, before
-    // Complete: turns it into the handler's content. Returning false fails the request with
+    // Whether Prepare has work to do; when false the request skips the I/O pool.
+    virtual bool PreparesOffMainThread() const { return false; }
+
+    // On an I/O pool thread, after the whole body of a successful answer has arrived and before
+    // Process: the heavy part of making the content (storing, parsing), which must not touch
+    // engine objects. Returning false fails the request with RequestResult::DataProcessingError
+    // and Error() as its error text; Process is then not called.
+    virtual bool Prepare() { return true; }
+
+    // On the main thread, after the whole body of a successful answer (a response code below 400)
+    // has arrived (and Prepare has succeeded), before Complete: turns it into the handler's
+    // content. Returning false fails the request with
     // RequestResult::DataProcessingError and Error() as its error text.
     virtual bool Process() { return true; }
 

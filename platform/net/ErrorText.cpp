@@ -135,4 +135,9 @@ std::string HttpErrorText(long code, std::string_view reason) {
     return text;
 }
 
+std::string BodyTooLargeText(std::string_view url, std::uint64_t limit) {
+    return "Response body of '" + std::string(url) + "' exceeds the limit of " +
+           std::to_string(limit) + " bytes";
+}
+
 } // namespace net

@@ -2,6 +2,7 @@
 // network failure, and the status line for HTTP errors.
 #pragma once
 
+#include <cstdint>
 #include <curl/curl.h>
 #include <string>
 #include <string_view>
@@ -14,6 +15,9 @@ std::string_view TransferErrorText(CURLcode code);
 // "HTTP/1.1 <code> <reason>", the reason as the server sent it, or the standard phrase when the
 // server sent none (HTTP/2 has no reason phrase).
 std::string HttpErrorText(long code, std::string_view reason);
+
+// A body refused for its size: it names the URL and the limit in bytes.
+std::string BodyTooLargeText(std::string_view url, std::uint64_t limit);
 
 // The standard reason phrase of a status code; empty when unknown.
 std::string_view StandardReason(long code);

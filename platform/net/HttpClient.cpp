@@ -1,54 +1,64 @@
 #include "platform/net/HttpClient.h"
 
 #include "platform/base/Errors.h"
+#include "platform/base/StringTools.h"
 #include "platform/io/File.h"
 #include "platform/io/StreamingAssets.h"
 #include "platform/net/ErrorText.h"
 #include "platform/net/HttpRequest.h"
+#include "platform/net/Mailbox.h"
+#include "platform/net/NetworkThread.h"
 #include "platform/net/PlayerPump.h"
 #include "platform/net/RequestCore.h"
 
-#include <cctype>
+#include <algorithm>
 #include <curl/curl.h>
 #include <string_view>
 
 namespace net {
+namespace detail {
+
+bool IsAnswered(const RequestCore& core) {
+    switch (core.end) {
+    case WorkerEnd::Transfer:
+        return core.curlCode == CURLE_OK && core.status < 400;
+    case WorkerEnd::Local:
+        return core.localError.empty();
+    case WorkerEnd::Released:
+        break;
+    }
+    return false;
+}
+
+void PrepareIfAnswered(RequestCore& core) {
+    if (!IsAnswered(core) || !core.handler->PreparesOffMainThread())
+        return;
+    try {
+        core.prepared = core.handler->Prepare();
+    } catch (const std::exception&) {
+        core.prepared = false;
+    }
+}
+
+} // namespace detail
+
 namespace {
 
 using detail::Phase;
 using detail::RequestCore;
+using detail::WorkerEnd;
 
 enum class Scheme { Http, File, Jar, Other };
 
 // The process's client, once made; compared, never made, by other clients.
 const HttpClient* s_shared = nullptr;
 
-bool EqualsNoCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (std::tolower(static_cast<unsigned char>(a[i])) !=
-            std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    }
-    return true;
-}
-
 Scheme SchemeOf(std::string_view url) {
-    auto startsWith = [&](std::string_view prefix) {
-        if (url.size() < prefix.size())
-            return false;
-        for (std::size_t i = 0; i < prefix.size(); ++i) {
-            if (std::tolower(static_cast<unsigned char>(url[i])) != prefix[i])
-                return false;
-        }
-        return true;
-    };
-    if (startsWith("http://") || startsWith("https://"))
+    if (base::StartsWithIgnoreCase(url, "http://") || base::StartsWithIgnoreCase(url, "https://"))
         return Scheme::Http;
-    if (startsWith("file://"))
+    if (base::StartsWithIgnoreCase(url, "file://"))
         return Scheme::File;
-    if (startsWith("jar:file://"))
+    if (base::StartsWithIgnoreCase(url, "jar:file://"))
         return Scheme::Jar;
     return Scheme::Other;
 }
@@ -71,63 +81,74 @@ void MarkDone(RequestCore& core, RequestResult result, std::string_view error) {
 
 // A complete, successful answer: the handler makes its content, which may still fail.
 void MarkAnswered(RequestCore& core) {
-    if (core.handler->Process())
+    if (core.prepared && core.handler->Process())
         MarkDone(core, RequestResult::Success, {});
     else
         MarkDone(core, RequestResult::DataProcessingError, core.handler->Error());
 }
 
-size_t OnBody(char* data, size_t size, size_t count, void* user) {
-    auto& core = *static_cast<RequestCore*>(user);
-    const size_t length = size * count;
-    if (!core.begun) {
-        curl_off_t announced = -1;
-        curl_easy_getinfo(core.easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced);
-        core.expectedLength = announced;
-        core.handler->Begin(announced);
-        core.begun = true;
+// On an I/O pool thread: the whole local file goes to the handler, which may then prepare it.
+void ReadLocal(RequestCore& core, const std::string& source, bool jar) {
+    core.end = WorkerEnd::Local;
+    io::Bytes data;
+    try {
+        data = jar ? io::ReadJarUrl(source) : io::File::ReadAllBytes(source);
+    } catch (const std::exception& e) {
+        core.localError = e.what();
+        return;
     }
-    if (!core.handler->Receive({reinterpret_cast<const std::uint8_t*>(data), length}))
-        return 0; // CURLE_WRITE_ERROR
-    core.received += length;
-    return length;
-}
-
-size_t OnHeader(char* data, size_t size, size_t count, void* user) {
-    auto& core = *static_cast<RequestCore*>(user);
-    const size_t length = size * count;
-    std::string_view line(data, length);
-    if (line.size() > 5 && line.substr(0, 5) == "HTTP/") {
-        // "HTTP/1.1 404 Not Found\r\n": a new response (after a redirect or a 100 Continue).
-        auto first = line.find(' ');
-        auto second = first == std::string_view::npos ? first : line.find(' ', first + 1);
-        std::string_view reason;
-        if (second != std::string_view::npos) {
-            reason = line.substr(second + 1);
-            while (!reason.empty() && (reason.back() == '\r' || reason.back() == '\n'))
-                reason.remove_suffix(1);
-        }
-        core.reason.assign(reason);
+    if (core.abandoned.load(std::memory_order_relaxed))
+        return;
+    // Published when the request is adopted: a local answer goes from nothing to done at once.
+    const auto size = static_cast<std::int64_t>(data.size());
+    core.localSize = static_cast<std::uint64_t>(size);
+    core.handler->Begin(size);
+    core.begun = true;
+    if (!core.handler->ReceiveWhole(std::move(data))) {
+        core.localError = core.handler->Error();
+        return;
     }
-    return length;
+    detail::PrepareIfAnswered(core);
 }
 
 } // namespace
 
 HttpClient::HttpClient() : HttpClient(io::IoPool::Shared()) {}
 
-HttpClient::HttpClient(io::IoPool& pool) : m_multi(nullptr), m_pool(pool) {
+HttpClient::HttpClient(io::IoPool& pool)
+    : m_pool(pool), m_mailbox(std::make_shared<detail::Mailbox>()) {
     CurlGlobalInit();
-    m_multi = curl_multi_init();
-    if (!m_multi)
-        throw engine::InvalidOperationException("libcurl: cannot make a multi handle");
+    m_network = std::make_shared<detail::NetworkThread>(m_pool, m_mailbox);
     m_active.reserve(64);
+    m_handedBack.reserve(64);
 }
 
 HttpClient::~HttpClient() {
-    while (!m_active.empty())
-        Abort(*m_active.back());
-    curl_multi_cleanup(m_multi);
+    // Every worker first, so that no handler call can follow; then what they handed back, and
+    // whatever is still in flight ends as aborted.
+    m_network.reset();
+    m_mailbox->WaitForPoolJobs();
+    m_mailbox->TakeAll(m_handedBack);
+    for (auto& core : m_handedBack) {
+        core->handlerHome = true;
+        if (core->phase == Phase::Done)
+            core->handler->Complete(false); // aborted while its worker still had it
+    }
+    m_handedBack.clear();
+    while (!m_active.empty()) {
+        auto core = m_active.back();
+        core->handlerHome = true;
+        core->aborted = true;
+        Detach(*core);
+        MarkDone(*core, RequestResult::ConnectionError, errors::kAborted);
+    }
+    // Aborted requests whose worker was stopped before it could hand them back.
+    for (auto& core : m_aborting) {
+        if (!core->handlerHome) {
+            core->handlerHome = true;
+            core->handler->Complete(false);
+        }
+    }
 }
 
 HttpClient& HttpClient::Shared() {
@@ -142,6 +163,7 @@ void HttpClient::Start(const std::shared_ptr<RequestCore>& core) {
         AttachToCurrentPlayer();
     core->phase = Phase::Running;
     core->client = this;
+    core->disposer = m_network;
     core->activeIndex = m_active.size();
     m_active.push_back(core);
     const Scheme scheme = SchemeOf(core->url);
@@ -164,170 +186,93 @@ void HttpClient::Start(const std::shared_ptr<RequestCore>& core) {
         StartLocal(core, core->url, true);
         break;
     case Scheme::Other:
-        Detach(*core);
-        MarkDone(*core, RequestResult::ConnectionError,
-                 core->url.find("://") == std::string::npos ? errors::kMalformedUrl
-                                                            : errors::kUnsupportedProtocol);
+        FailAtStart(*core, core->url.find("://") == std::string::npos
+                               ? errors::kMalformedUrl
+                               : errors::kUnsupportedProtocol);
         break;
     }
 }
 
+void HttpClient::FailAtStart(RequestCore& core, std::string_view error) {
+    Detach(core);
+    MarkDone(core, RequestResult::ConnectionError, error);
+}
+
 void HttpClient::StartLocal(const std::shared_ptr<RequestCore>& core, std::string source,
                             bool jar) {
-    auto local = std::make_shared<detail::LocalRead>();
-    core->local = local;
-    ++m_locals;
+    core->handlerHome = false;
+    m_mailbox->BeginPoolJob();
     try {
-        m_pool.Submit([local, source = std::move(source), jar] {
-            try {
-                local->data = jar ? io::ReadJarUrl(source) : io::File::ReadAllBytes(source);
-            } catch (const std::exception& e) {
-                local->data.clear();
-                local->error = e.what();
-            }
-            local->done.store(true, std::memory_order_release);
+        m_pool.Submit([core, mailbox = m_mailbox, source = std::move(source), jar]() mutable {
+            ReadLocal(*core, source, jar);
+            mailbox->PostFromPool(std::move(core));
         });
     } catch (const engine::InvalidOperationException& e) {
-        Detach(*core);
-        MarkDone(*core, RequestResult::ConnectionError, e.what());
+        m_mailbox->CancelPoolJob();
+        core->handlerHome = true;
+        FailAtStart(*core, e.what());
     }
 }
 
 void HttpClient::StartTransfer(const std::shared_ptr<RequestCore>& core) {
-    CURL* easy = curl_easy_init();
-    if (!easy) {
-        Detach(*core);
-        MarkDone(*core, RequestResult::ConnectionError, "Out of memory");
-        return;
-    }
-    core->easy = easy;
-    ++m_transfers;
-    RequestCore* raw = core.get();
-    curl_easy_setopt(easy, CURLOPT_PRIVATE, raw);
-    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(easy, CURLOPT_PROXY, "");
-    curl_easy_setopt(easy, CURLOPT_NOPROXY, "*");
-    // Only web protocols, also after a redirect: a server must not send us to file://.
-    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 32L);
-    curl_easy_setopt(easy, CURLOPT_BUFFERSIZE, 100L * 1024L);
-    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &OnBody);
-    curl_easy_setopt(easy, CURLOPT_WRITEDATA, raw);
-    curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &OnHeader);
-    curl_easy_setopt(easy, CURLOPT_HEADERDATA, raw);
-    curl_easy_setopt(easy, CURLOPT_TIMEOUT, static_cast<long>(core->timeoutSeconds));
-
-    if (core->method == "GET" && !core->hasBody) {
-        curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
-    } else {
-        if (core->method == "POST" || core->hasBody) {
-            // The body stays alive in the core for the whole transfer.
-            curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE,
-                             static_cast<curl_off_t>(core->body.size()));
-            curl_easy_setopt(easy, CURLOPT_POSTFIELDS,
-                             core->body.empty() ? ""
-                                                : reinterpret_cast<const char*>(core->body.data()));
-        }
-        if (core->method == "HEAD")
-            curl_easy_setopt(easy, CURLOPT_NOBODY, 1L); // else libcurl waits for a body
-        else if (core->method != "POST")
-            curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, core->method.c_str());
-    }
-
-    bool hasContentType = false;
-    bool hasExpect = false;
-    for (const auto& [name, value] : core->headers) {
-        std::string line = name + ": " + value;
-        if (value.empty())
-            line = name + ";"; // libcurl's form for a header with an empty value
-        hasContentType |= EqualsNoCase(name, "Content-Type");
-        hasExpect |= EqualsNoCase(name, "Expect");
-        core->headerList = curl_slist_append(core->headerList, line.c_str());
-    }
-    if (core->hasBody && !hasContentType)
-        core->headerList =
-            curl_slist_append(core->headerList, "Content-Type: application/octet-stream");
-    // Bodies go out at once rather than after a second's wait for "100 Continue".
-    if (!hasExpect)
-        core->headerList = curl_slist_append(core->headerList, "Expect:");
-    curl_easy_setopt(easy, CURLOPT_HTTPHEADER, core->headerList);
-
-    if (curl_easy_setopt(easy, CURLOPT_URL, core->url.c_str()) != CURLE_OK) {
-        Detach(*core);
-        MarkDone(*core, RequestResult::ConnectionError, errors::kMalformedUrl);
-        return;
-    }
-    if (curl_multi_add_handle(m_multi, easy) != CURLM_OK) {
-        Detach(*core);
-        MarkDone(*core, RequestResult::ConnectionError, "Cannot start the request");
-    }
+    // From here the network thread owns the request and its handler; it also sets up the
+    // transfer, which keeps that cost off the frame.
+    core->handlerHome = false;
+    core->onNetwork = true;
+    m_network->Add(core);
 }
 
 void HttpClient::Pump() {
-    if (m_locals > 0) {
-        // Backwards, so that taking one off (swap with the last) never skips another.
-        for (std::size_t i = m_active.size(); i-- > 0;) {
-            RequestCore& core = *m_active[i];
-            if (core.local && core.local->done.load(std::memory_order_acquire))
-                FinishLocal(core);
-        }
-    }
-    if (m_transfers == 0)
+    m_mailbox->TakeAll(m_handedBack);
+    if (m_handedBack.empty())
         return;
-    // No curl_multi_poll before the perform: with a 0 ms wait it only tells what perform finds
-    // out anyway, and beyond ten sockets it allocates its poll array on every call.
-    int running = 0;
-    curl_multi_perform(m_multi, &running);
-    int left = 0;
-    while (CURLMsg* message = curl_multi_info_read(m_multi, &left)) {
-        if (message->msg != CURLMSG_DONE)
-            continue;
-        RequestCore* core = nullptr;
-        curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &core);
-        if (core)
-            FinishTransfer(*core, message->data.result);
-    }
+    for (auto& core : m_handedBack)
+        Adopt(*core);
+    // Drops the workers' references; a request nobody holds any more goes away here.
+    m_handedBack.clear();
 }
 
-void HttpClient::FinishTransfer(RequestCore& core, int curlCode) {
-    const auto code = static_cast<CURLcode>(curlCode);
-    long status = 0;
-    curl_easy_getinfo(core.easy, CURLINFO_RESPONSE_CODE, &status);
-    core.responseCode = status;
-    // Keep the core alive past Detach, which drops the client's reference.
-    auto keep = m_active[core.activeIndex];
+void HttpClient::Adopt(RequestCore& core) {
+    core.handlerHome = true;
+    if (core.phase == Phase::Done) {
+        // Aborted while its worker had it: the handler learns of it now that it is back.
+        auto it = std::find_if(m_aborting.begin(), m_aborting.end(),
+                               [&](const auto& held) { return held.get() == &core; });
+        if (it != m_aborting.end()) {
+            *it = std::move(m_aborting.back());
+            m_aborting.pop_back();
+        }
+        core.handler->Complete(false);
+        return;
+    }
+    if (core.phase != Phase::Running || core.client != this)
+        return;
     Detach(core);
+    if (core.end == WorkerEnd::Local) {
+        if (!core.localError.empty()) {
+            MarkDone(core, RequestResult::ConnectionError, core.localError);
+            return;
+        }
+        core.expectedLength.store(static_cast<std::int64_t>(core.localSize),
+                                  std::memory_order_relaxed);
+        core.received.store(core.localSize, std::memory_order_relaxed);
+        MarkAnswered(core);
+        return;
+    }
+    const auto code = static_cast<CURLcode>(core.curlCode);
+    core.responseCode = core.status;
     if (code == CURLE_WRITE_ERROR) {
-        MarkDone(core, RequestResult::ConnectionError, core.handler->Error());
+        MarkDone(core, RequestResult::ConnectionError,
+                 core.limitError.empty() ? core.handler->Error() : core.limitError);
+    } else if (code == CURLE_FAILED_INIT) {
+        MarkDone(core, RequestResult::ConnectionError, "Cannot start the request");
     } else if (code != CURLE_OK) {
         MarkDone(core, RequestResult::ConnectionError, TransferErrorText(code));
-    } else if (status >= 400) {
-        MarkDone(core, RequestResult::ProtocolError, HttpErrorText(status, core.reason));
+    } else if (core.status >= 400) {
+        MarkDone(core, RequestResult::ProtocolError, HttpErrorText(core.status, core.reason));
     } else {
         MarkAnswered(core);
     }
-}
-
-void HttpClient::FinishLocal(RequestCore& core) {
-    auto keep = m_active[core.activeIndex];
-    auto local = core.local;
-    Detach(core);
-    if (!local->error.empty()) {
-        MarkDone(core, RequestResult::ConnectionError, local->error);
-        return;
-    }
-    const auto size = static_cast<std::int64_t>(local->data.size());
-    core.expectedLength = size;
-    core.handler->Begin(size);
-    core.begun = true;
-    const bool accepted = core.handler->ReceiveWhole(std::move(local->data));
-    core.received = static_cast<std::uint64_t>(size);
-    if (accepted)
-        MarkAnswered(core);
-    else
-        MarkDone(core, RequestResult::ConnectionError, core.handler->Error());
 }
 
 void HttpClient::Abort(RequestCore& core) {
@@ -335,26 +280,23 @@ void HttpClient::Abort(RequestCore& core) {
         return;
     auto keep = m_active[core.activeIndex];
     Detach(core);
-    MarkDone(core, RequestResult::ConnectionError, errors::kAborted);
+    core.phase = Phase::Done;
+    core.result = RequestResult::ConnectionError;
+    core.error.assign(errors::kAborted);
+    core.aborted = true;
+    core.abandoned.store(true, std::memory_order_relaxed);
+    if (core.handlerHome) {
+        core.handler->Complete(false);
+        return;
+    }
+    // Its worker gives it back later (a transfer at once, a pool job when it ends); until then
+    // the handler is not the main thread's to call.
+    m_aborting.push_back(keep);
+    if (core.onNetwork)
+        m_network->Remove(std::move(keep));
 }
 
 void HttpClient::Detach(RequestCore& core) {
-    if (core.easy) {
-        curl_multi_remove_handle(m_multi, core.easy);
-        curl_easy_cleanup(core.easy);
-        core.easy = nullptr;
-        --m_transfers;
-    }
-    if (core.headerList) {
-        curl_slist_free_all(core.headerList);
-        core.headerList = nullptr;
-    }
-    if (core.local) {
-        // An abandoned local read finishes on its I/O thread into the shared block; nobody
-        // looks at it any more.
-        core.local.reset();
-        --m_locals;
-    }
     // Swap with the last entry and shrink: O(1), no allocation.
     const std::size_t index = core.activeIndex;
     if (index < m_active.size() && m_active[index].get() == &core) {

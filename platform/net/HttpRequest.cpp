@@ -1,22 +1,18 @@
 #include "platform/net/HttpRequest.h"
 
 #include "platform/base/Errors.h"
+#include "platform/base/Utf16.h"
+#include "platform/base/StringTools.h"
 #include "platform/net/ErrorText.h"
 #include "platform/net/HttpClient.h"
+#include "platform/net/NetworkThread.h"
 #include "platform/net/RequestCore.h"
 
 #include <algorithm>
-#include <cctype>
+#include <cmath>
 
 namespace net {
 namespace {
-
-bool EqualsNoCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) ==
-                      std::tolower(static_cast<unsigned char>(y));
-           });
-}
 
 bool HasControlBreak(std::string_view text) {
     return text.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos;
@@ -29,9 +25,18 @@ const io::Bytes kNoBytes;
 namespace detail {
 
 Owner::~Owner() {
+    if (!core)
+        return;
     // Nobody can look at the outcome any more: stop the transfer instead of finishing it.
-    if (core && core->phase == Phase::Running && core->client)
+    if (core->phase == Phase::Running && core->client) {
         core->client->Abort(*core);
+        return;
+    }
+    // A finished request is freed on its network thread, body and all, rather than in the frame.
+    if (core->phase == Phase::Done && core->handlerHome && core.use_count() == 1) {
+        if (auto thread = core->disposer.lock())
+            thread->Dispose(std::move(core));
+    }
 }
 
 } // namespace detail
@@ -43,6 +48,7 @@ HttpRequest::HttpRequest(std::string method, std::string url)
     core->url = std::move(url);
     core->result = RequestResult::InProgress;
     core->handler = std::make_unique<BufferDownloadHandler>();
+    core->maxBodySize = kDefaultMaxBodySize;
     m_owner->core = std::move(core);
 }
 
@@ -83,8 +89,9 @@ void HttpRequest::SetRequestHeader(std::string name, std::string value) {
     if (HasControlBreak(value))
         throw engine::ArgumentException("Invalid header value.", "value");
     auto& headers = Core().headers;
-    auto same = std::find_if(headers.begin(), headers.end(),
-                             [&](const auto& header) { return EqualsNoCase(header.first, name); });
+    auto same = std::find_if(headers.begin(), headers.end(), [&](const auto& header) {
+        return base::EqualsIgnoreCase(header.first, name);
+    });
     if (same != headers.end())
         same->second = std::move(value);
     else
@@ -104,6 +111,15 @@ void HttpRequest::SetTimeout(int seconds) {
 
 int HttpRequest::Timeout() const {
     return Core().timeoutSeconds;
+}
+
+void HttpRequest::SetMaxBodySize(std::uint64_t bytes) {
+    RequireUnsent();
+    Core().maxBodySize = bytes;
+}
+
+std::uint64_t HttpRequest::MaxBodySize() const {
+    return Core().maxBodySize;
 }
 
 void HttpRequest::SetDownloadHandler(std::unique_ptr<DownloadHandler> handler) {
@@ -134,6 +150,7 @@ void HttpRequest::Abort() {
         core.phase = detail::Phase::Done;
         core.result = RequestResult::ConnectionError;
         core.error = errors::kAborted;
+        core.aborted = true;
         core.handler->Complete(false);
     }
 }
@@ -154,20 +171,28 @@ long HttpRequest::ResponseCode() const {
     return Core().responseCode;
 }
 std::uint64_t HttpRequest::DownloadedBytes() const {
-    return Core().received;
+    return Core().received.load(std::memory_order_relaxed);
 }
 
 float HttpRequest::DownloadProgress() const {
     const auto& core = Core();
     if (core.phase == detail::Phase::Done && core.result == RequestResult::Success)
         return 1.0f;
-    if (core.expectedLength <= 0)
+    const std::int64_t expected = core.expectedLength.load(std::memory_order_relaxed);
+    if (expected <= 0)
         return 0.0f;
-    double fraction = static_cast<double>(core.received) / static_cast<double>(core.expectedLength);
-    return static_cast<float>(std::min(fraction, 1.0));
+    const double fraction = static_cast<double>(core.received.load(std::memory_order_relaxed)) /
+                            static_cast<double>(expected);
+    // Every byte may be in before the request is done (its content is still being made, or the
+    // hand-back waits for the next frame): 1 stays the mark of a finished request.
+    const double cap = core.phase == detail::Phase::Done ? 1.0 : std::nextafter(1.0f, 0.0f);
+    return static_cast<float>(std::min(fraction, cap));
 }
 
 const io::Bytes& HttpRequest::Data() const {
+    // While a worker fills the buffer it is not ours to read; after an abort nothing is kept.
+    if (!Core().handlerHome || Core().aborted)
+        return kNoBytes;
     const io::Bytes* buffer = Core().handler->Buffer();
     return buffer ? *buffer : kNoBytes;
 }
@@ -177,7 +202,8 @@ std::string HttpRequest::Text() const {
     std::size_t skip = 0;
     if (data.size() >= 3 && data[0] == 0xEF && data[1] == 0xBB && data[2] == 0xBF)
         skip = 3;
-    return std::string(data.begin() + static_cast<std::ptrdiff_t>(skip), data.end());
+    return base::DecodeUtf8(
+        std::string_view(reinterpret_cast<const char*>(data.data()) + skip, data.size() - skip));
 }
 
 } // namespace net

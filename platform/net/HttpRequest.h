@@ -2,7 +2,8 @@
 // (IsDone, Result, DownloadProgress...) by the frame-stepped task that waits on it. Used by the
 // HTTP component, the downloader, the bundle loader and the launcher. A request is a handle:
 // copies share one request; when the last handle goes away mid-flight the request is aborted,
-// so nothing dangles. Main thread only.
+// so nothing dangles. Main thread only; its bytes move on the client's worker threads, and what
+// it answers is what they have published by then.
 #pragma once
 
 #include "platform/io/Bytes.h"
@@ -51,6 +52,12 @@ public:
     // Whole-transfer time-out in seconds; 0 or less: none (the default).
     void SetTimeout(int seconds);
     int Timeout() const;
+    // Bytes; the largest response body taken (0: no bound). An answer announcing a longer body
+    // is refused before its body is read, one whose body grows past it is stopped there: both
+    // end as ConnectionError with an error naming the URL and the limit.
+    static constexpr std::uint64_t kDefaultMaxBodySize = 512ull * 1024 * 1024;
+    void SetMaxBodySize(std::uint64_t bytes);
+    std::uint64_t MaxBodySize() const;
     // Replaces the default buffering handler.
     void SetDownloadHandler(std::unique_ptr<DownloadHandler> handler);
     DownloadHandler& GetDownloadHandler() const;
@@ -75,13 +82,15 @@ public:
     long ResponseCode() const;
     // Body bytes received so far.
     std::uint64_t DownloadedBytes() const;
-    // Received / announced length, 0 to 1; 0 until done when the length is unknown; 1 after a
-    // success; after a failure the fraction reached.
+    // Received / announced length, 0 to 1; 0 until done when the length is unknown; below 1
+    // until done, 1 after a success; after a failure the fraction reached.
     float DownloadProgress() const;
 
-    // The body kept by the buffering handler (empty for other handlers), also for HTTP errors.
+    // The body kept by the buffering handler (empty for other handlers), also for HTTP errors;
+    // empty while the request runs and after an abort.
     const io::Bytes& Data() const;
-    // The body as UTF-8 text, without a leading byte-order mark.
+    // The body decoded as UTF-8 text, without a leading byte-order mark; ill-formed sequences
+    // become U+FFFD, so the text is always well-formed.
     std::string Text() const;
 
 private:

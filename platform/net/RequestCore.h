@@ -1,5 +1,6 @@
-// The shared state of one request, between its handles (HttpRequest) and the client that runs
-// it. Internal to fg_net.
+// The shared state of one request, between its handles (HttpRequest), the main thread's side of
+// the client that runs it and the worker (network thread or I/O pool thread) that moves its bytes.
+// Internal to fg_net.
 #pragma once
 
 #include "platform/io/Bytes.h"
@@ -22,41 +23,65 @@ enum class RequestResult;
 
 namespace detail {
 
-// A file:// or jar:file:// read done on an I/O thread; the client adopts it in Pump.
-struct LocalRead {
-    std::atomic<bool> done{false};
-    io::Bytes data;    // written by the I/O thread before done is set
-    std::string error; // likewise
-};
+class NetworkThread;
 
 enum class Phase { Created, Running, Done };
 
+// How the worker part of a request ended, written by the worker before the request is handed
+// back to the main thread (through the client's mailbox, whose lock orders the accesses).
+enum class WorkerEnd {
+    Transfer, // a libcurl transfer ended: see curlCode, status
+    Local,    // a local read ended: see localError
+    Released, // taken off the network thread after an abort; nothing to report
+};
+
 struct RequestCore {
-    // What to send.
+    // What to send; fixed once sent.
     std::string method;
     std::string url;
     std::vector<std::pair<std::string, std::string>> headers;
     io::Bytes body;
     bool hasBody = false;
-    int timeoutSeconds = 0; // 0: none
+    int timeoutSeconds = 0;        // 0: none
+    std::uint64_t maxBodySize = 0; // bytes; 0: no bound
     std::unique_ptr<DownloadHandler> handler;
 
-    // Where it stands.
+    // Main thread only.
     Phase phase = Phase::Created;
     RequestResult result{};
     std::string error;
     long responseCode = 0;
-    std::uint64_t received = 0;
-    std::int64_t expectedLength = -1;
-    bool begun = false; // the handler has seen Begin for the final response
-    std::string reason; // reason phrase of the last status line
-
-    // How it runs.
     HttpClient* client = nullptr;
     std::size_t activeIndex = 0;
+    // The handler is the main thread's to use: before Send, and once the worker has given the
+    // request back. While false a worker may be inside one of its calls.
+    bool handlerHome = true;
+    bool onNetwork = false; // a transfer handed to the network thread (not a local read)
+    bool aborted = false;   // ended by Abort: whatever its worker still delivers is dropped
+    // Where a finished request is destroyed, so that freeing its body costs the frame nothing.
+    std::weak_ptr<NetworkThread> disposer;
+
+    // Set by the main thread on Abort; the worker stops feeding the handler when it sees it.
+    std::atomic<bool> abandoned{false};
+
+    // Published by the worker while it runs, read by the main thread at any time.
+    std::atomic<std::uint64_t> received{0};
+    std::atomic<std::int64_t> expectedLength{-1};
+
+    // The worker's own while it runs; read by the main thread once handed back.
     CURL* easy = nullptr;
     curl_slist* headerList = nullptr;
-    std::shared_ptr<LocalRead> local;
+    bool inMulti = false;         // on the network thread's multi handle
+    std::size_t runningIndex = 0; // its place in the network thread's list
+    bool begun = false;           // the handler has seen Begin for the final response
+    std::string reason;           // reason phrase of the last status line
+    std::string limitError;       // set when the body passed maxBodySize
+    WorkerEnd end = WorkerEnd::Released;
+    int curlCode = 0;
+    long status = 0;
+    std::string localError;
+    std::uint64_t localSize = 0; // bytes of a local answer
+    bool prepared = true;        // DownloadHandler::Prepare succeeded (or was not needed)
 };
 
 // What user handles share: the last one going away while the request runs aborts it.

@@ -6,7 +6,7 @@
 //
 // The wait holds a handle of its own, so the request stays alive (and is not aborted) while a
 // task waits on it. Like every engine wait it lasts at least until the next frame; the request
-// makes progress through the frame hook of PlayerPump.h.
+// is completed by the frame hook of PlayerPump.h.
 #pragma once
 
 #include "platform/engine/Task.h"

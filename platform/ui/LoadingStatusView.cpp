@@ -79,6 +79,12 @@ void LoadingStatusView::Update() {
     if (m_line == m_shown) {
         return;
     }
+    if (m_line.empty() && m_mode == Mode::InPlace) {
+        // The screen is gone: its last state stays on the terminal as an ordinary line, and
+        // later log lines follow below it instead of drawing it again.
+        Finish();
+        return;
+    }
     m_shown = m_line;
     Write(m_shown);
 }
@@ -198,6 +204,14 @@ void LoadingStatusView::Write(const std::string& line) {
 }
 
 void LoadingStatusView::WriteLogLine(const std::string& text, engine::LogType type) {
+    if (m_drawn) {
+        // The screen may have gone since the frame began (a line logged right after it is
+        // hidden): then its last state stays where it is, and the log line follows below it.
+        Compose();
+        if (m_raw.empty()) {
+            Finish();
+        }
+    }
     std::string line(kClearLine);
     if (type != engine::LogType::Log) {
         line.append(engine::ToString(type));

@@ -3,7 +3,8 @@
 // labels in hierarchy order (a loading screen's tip and message, a message box) - and writes it
 // as one status line to stderr, only when it changed. On a terminal the line is redrawn in
 // place and the view takes over the engine log's echo, printing log lines above the status line
-// (the echo is switched back on when the view ends); elsewhere it stays quiet unless forced, and
+// (the echo is switched back on when the view ends); once nothing is left to see, the last state
+// stays as an ordinary line and is not drawn again. Elsewhere it stays quiet unless forced, and
 // then prints each change as a plain line.
 // The headless player creates one (Attach) for its run; it knows nothing of the screens it shows.
 #pragma once

@@ -132,22 +132,8 @@ json GameCoreTemplate() {
     return TreeDocument({root});
 }
 
-const char* ChannelName(PackageEnum channel) {
-    switch (channel) {
-    case PackageEnum::Test:
-        return "Test";
-    case PackageEnum::QA:
-        return "QA";
-    case PackageEnum::Audit:
-        return "Audit";
-    case PackageEnum::IOS:
-        return "IOS";
-    case PackageEnum::Google:
-        return "Google";
-    case PackageEnum::Win:
-        return "Win";
-    }
-    return "Unknown";
+std::string ChannelName(PackageEnum channel) {
+    return PackageEnumName(channel);
 }
 
 std::string InfoPath(PackageEnum channel) {

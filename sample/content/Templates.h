@@ -30,7 +30,7 @@ nlohmann::json GameCoreTemplate();
 nlohmann::json PackageConfigAsset(const std::string& serverUrl);
 // "/info/<channel in lower case>.json"
 std::string InfoPath(PackageEnum channel);
-const char* ChannelName(PackageEnum channel);
+std::string ChannelName(PackageEnum channel);
 
 // The start scene: the build configuration (channel, code-signing public key), the launcher
 // and "UI Root/Camera".

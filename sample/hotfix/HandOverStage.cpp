@@ -9,8 +9,9 @@ engine::Task HandOverStage(GameCore& core) {
     for (int frame = 1;; ++frame) {
         const float done = std::min(1.0f, static_cast<float>(frame) / static_cast<float>(frames));
         core.SetProgress("正在进入游戏", done);
+        // The full bar shows for one frame before the screen goes, so that it is what stays.
+        co_await engine::NextFrame();
         if (frame >= frames)
             co_return;
-        co_await engine::NextFrame();
     }
 }

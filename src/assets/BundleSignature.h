@@ -8,6 +8,8 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -43,14 +45,41 @@ std::string BuildManifest(std::span<const BundleEntryView> entries);
 bool Verify(std::span<const BundleEntryView> entries, std::string_view publicKeyHex,
             std::string* error = nullptr);
 
-// The same over a bundle's archive: every file entry the archive exposes, which are exactly the
-// entries an asset bundle opened from it can load. Throws engine::IOException for damaged data.
+// The manifest over a bundle's archive: every file entry the archive exposes, which are exactly
+// the entries an asset bundle opened from it can load. Throws engine::IOException for damaged
+// data (the content builder signs its own archives with it).
 std::string BuildManifest(const io::ZipArchive& archive);
+
+// Verification of a bundle's archive, with the same answer as above; the one way it fails is
+// false with the reason in `error`, damaged data and passed bounds included (it throws only
+// when memory runs out). Each entry is streamed through SHA-256, never held whole. A bundle whose
+// entries record more than `maxInflatedBytes` in total is refused before anything inflates, and
+// inflating stops once that many bytes came out, whatever the archive claims (the default bound
+// is engine::AssetBundle::MaxInflatedBytes()). Safe on any thread.
 bool Verify(const io::ZipArchive& archive, std::string_view publicKeyHex,
-            std::string* error = nullptr);
-// The same over an open bundle: its entries as stored, read raw.
-std::string BuildManifest(const engine::AssetBundle& bundle);
+            std::string* error = nullptr, std::optional<std::uint64_t> maxInflatedBytes = {});
+// The same over an open bundle's archive.
 bool Verify(const engine::AssetBundle& bundle, std::string_view publicKeyHex,
-            std::string* error = nullptr);
+            std::string* error = nullptr, std::optional<std::uint64_t> maxInflatedBytes = {});
+
+// A verification of a bundle run on an I/O thread, so that the frames go on while a large bundle
+// is hashed. The job keeps the bundle's archive alive, also when the bundle is unloaded meanwhile.
+// The launcher starts one for a downloaded code bundle and waits for it in its task; the bound
+// is read when it starts. Main thread.
+class PendingVerification {
+public:
+    static PendingVerification Start(const engine::AssetBundle& bundle, std::string publicKeyHex);
+
+    bool IsDone() const noexcept;
+    // After IsDone: the answer and, for false, the reason.
+    bool Verified() const noexcept;
+    const std::string& Reason() const noexcept;
+
+    struct State;
+
+private:
+    explicit PendingVerification(std::shared_ptr<State> state) : m_state(std::move(state)) {}
+    std::shared_ptr<State> m_state;
+};
 
 } // namespace Common

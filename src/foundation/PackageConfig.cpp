@@ -12,7 +12,8 @@ PackageConfig& PackageConfig::Singleton() {
         engine::ObjectPtr<PackageConfig> loaded =
             engine::Resources::Load<PackageConfig>(kResourcePath);
         if (!loaded) {
-            throw engine::NullReferenceException();
+            throw engine::NullReferenceException(std::string("The data asset \"") + kResourcePath +
+                                                 "\" is missing from the resources.");
         }
         // Kept only once the current row is chosen: a table whose choice failed (no
         // configuration component yet) must not stay behind without a current row.
@@ -39,9 +40,15 @@ PackageInfo* PackageConfig::GetPackageInfo() noexcept {
     return &list[*currentPackageInfo];
 }
 
+std::string PackageConfig::NoRowMessage() {
+    return std::string("The server table \"") + kResourcePath +
+           "\" has no row for the build channel " + PackageEnumName(GameConfig::PackageEnum()) +
+           ".";
+}
+
 std::string PackageConfig::GetFtpUrl() const {
     if (!currentPackageInfo || *currentPackageInfo >= list.size()) {
-        throw engine::NullReferenceException();
+        throw engine::NullReferenceException(NoRowMessage());
     }
     const PackageInfo& row = list[*currentPackageInfo];
     return row.ftpServer + "/" + row.versionDay;

@@ -29,7 +29,7 @@ public:
 
     // The loaded table: loaded from the resources on first use, or again when the loaded one is
     // gone, choosing the current row at each load. Throws engine::NullReferenceException when the
-    // asset is missing, or when choosing the row needs the configuration component
+    // asset is missing (naming it), or when choosing the row needs the configuration component
     // (GameConfig::PackageEnum) and the scenes have none; nothing is kept then, so the next call
     // loads again.
     static PackageConfig& Singleton();
@@ -38,8 +38,10 @@ public:
     // `list` changes.
     PackageInfo* GetPackageInfo() noexcept;
     // ftpServer, "/", versionDay of the current row, as they stand. Throws
-    // engine::NullReferenceException without a current row.
+    // engine::NullReferenceException naming the channel without a current row.
     std::string GetFtpUrl() const;
+    // The error text for a table without a row for the configured channel, naming the channel.
+    static std::string NoRowMessage();
 
     // The store-update record, set by the game logic: whether the installed version is current
     // and the store addresses for Android and iOS (false and empty until set).

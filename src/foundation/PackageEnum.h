@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 enum class PackageEnum : std::int32_t {
     Test = 0,
@@ -12,3 +13,22 @@ enum class PackageEnum : std::int32_t {
     Google = 4,
     Win = 5,
 };
+
+// The channel's name as written in the enumeration ("Audit"); a value outside it as its number.
+inline std::string PackageEnumName(PackageEnum channel) {
+    switch (channel) {
+    case PackageEnum::Test:
+        return "Test";
+    case PackageEnum::QA:
+        return "QA";
+    case PackageEnum::Audit:
+        return "Audit";
+    case PackageEnum::IOS:
+        return "IOS";
+    case PackageEnum::Google:
+        return "Google";
+    case PackageEnum::Win:
+        return "Win";
+    }
+    return std::to_string(static_cast<std::int32_t>(channel));
+}

@@ -18,7 +18,8 @@ bool Succeeded(const net::HttpRequest& request) {
     return request.Result() == net::RequestResult::Success;
 }
 
-// A request whose address the client could not even use: it is done as soon as it is sent.
+// A request whose address the client could not use. Some addresses are refused as soon as they
+// are sent, others ("http://", a port past 65535) only once the transfer runs: both kinds count.
 bool CouldNotBeMade(const net::HttpRequest& request) {
     return request.IsDone() && (request.Error() == net::errors::kMalformedUrl ||
                                 request.Error() == net::errors::kUnsupportedProtocol);
@@ -129,6 +130,9 @@ engine::Task PostText(std::string url, std::string jsonString, Headers headers,
 engine::Task DownloadBytes(std::string url, UnityHttp::BytesCallback callback) {
     net::HttpRequest request = net::HttpRequest::Get(url);
     request.Send();
+    if (!request.IsDone()) {
+        co_await UntilDone(request);
+    }
     if (CouldNotBeMade(request)) {
         LogInfoWithMessage("UnityHttp.getBytesCoroutine EXCEPTION: ", request.Error());
         if (callback) {
@@ -136,7 +140,6 @@ engine::Task DownloadBytes(std::string url, UnityHttp::BytesCallback callback) {
         }
         co_return;
     }
-    co_await UntilDone(request);
     if (Succeeded(request) && callback) {
         callback(request.Data());
     }
@@ -145,6 +148,9 @@ engine::Task DownloadBytes(std::string url, UnityHttp::BytesCallback callback) {
 engine::Task DownloadImage(std::string url, UnityHttp::TextureCallback callback) {
     net::HttpRequest request = net::HttpRequest::Get(url);
     request.Send();
+    if (!request.IsDone()) {
+        co_await UntilDone(request);
+    }
     if (CouldNotBeMade(request)) {
         LogInfoWithMessage("UnityHttp.getImageCoroutine EXCEPTION: ", request.Error());
         if (callback) {
@@ -152,7 +158,6 @@ engine::Task DownloadImage(std::string url, UnityHttp::TextureCallback callback)
         }
         co_return;
     }
-    co_await UntilDone(request);
     if (!Succeeded(request)) {
         co_return;
     }

@@ -1,7 +1,7 @@
 #include "src/foundation/Utils.h"
 
-#include "platform/engine/Application.h"
 #include "platform/base/Errors.h"
+#include "platform/engine/Application.h"
 #include "platform/engine/Log.h"
 #include "platform/io/File.h"
 #include "platform/io/IoPool.h"
@@ -119,7 +119,7 @@ void Utils::SaveTo(const std::string& path, io::Bytes bytes) {
         io::Directory::Create(folder);
     }
     try {
-        io::IoPool::Shared().WriteAsync(
+        io::IoPool::Shared().WriteAtomicAsync(
             path, std::move(bytes),
             [](const io::IoStatus& status) {
                 if (!status.Ok()) {

@@ -32,9 +32,11 @@ public:
     static bool LoadFromCached(std::string_view url, CachedLoadCallback callback);
 
     // Writes the bytes to "<persistent folder>/<url>", creating missing folders first (a folder
-    // that cannot be made throws engine::IOException to the caller). The file is emptied when
-    // opened; the write ends later. A failure to open or write is logged as the information line
-    // "Server.saveToCached EXCEPTION: <message>" and not reported otherwise.
+    // that cannot be made throws engine::IOException to the caller). The write ends later, on an
+    // I/O thread: saves of one file are applied in call order (from any thread), each replacing
+    // the file as a whole, so a Load meanwhile reads a whole earlier or later file, never an
+    // empty or mixed one, and a failed write leaves the earlier file. A failure is logged as the
+    // information line "Server.saveToCached EXCEPTION: <message>" and not reported otherwise.
     static void Save(std::string_view url, io::Bytes bytes);
     // The same for "<persistent folder>/cached/<url>".
     static void SaveToCached(std::string_view url, io::Bytes bytes);

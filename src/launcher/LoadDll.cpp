@@ -8,6 +8,7 @@
 #include "platform/engine/assets/TextAsset.h"
 #include "platform/engine/serial/Instantiate.h"
 #include "platform/io/File.h"
+#include "platform/io/ZipArchive.h"
 #include "platform/net/AssetRequests.h"
 #include "platform/net/BundleCache.h"
 #include "platform/net/HttpRequest.h"
@@ -80,11 +81,27 @@ std::string Join(const std::vector<std::string>& parts, char separator) {
     return joined;
 }
 
+// The total size that the entries of a zip archive record, or nothing for bytes that are no
+// archive (an error page is stored as it came).
+std::optional<std::uint64_t> RecordedInflatedSize(const io::Bytes& bytes) {
+    try {
+        const auto archive = io::ZipArchive::OpenMemory(bytes, "background", "asset bundle");
+        std::uint64_t total = 0;
+        for (std::size_t i = 0; i < archive->Entries().size(); ++i) {
+            const std::uint64_t size = archive->EntrySize(i);
+            total = total > UINT64_MAX - size ? UINT64_MAX : total + size;
+        }
+        return total;
+    } catch (const engine::IOException&) {
+        return std::nullopt;
+    }
+}
+
 // The build channel's row of the server table.
 PackageInfo& CurrentRow() {
     PackageInfo* row = PackageConfig::Singleton().GetPackageInfo();
     if (!row) {
-        throw engine::NullReferenceException("The server table has no row for the build channel.");
+        throw engine::NullReferenceException(PackageConfig::NoRowMessage());
     }
     return *row;
 }
@@ -128,6 +145,7 @@ engine::Task LoadDll::GetUpdateInfo(std::function<void()> continuation) {
 
     net::HttpRequest request = net::HttpRequest::Get(EscapeSpaces(url));
     request.SetTimeout(TimeOut);
+    request.SetMaxBodySize(s_maxUpdateInfoBytes);
     request.Send();
     co_await request;
 
@@ -197,7 +215,7 @@ void LoadDll::OnGetUpdateInfoFinished(int bgIndex) {
 void LoadDll::LoadLocalDll() {
     dllAB =
         engine::AssetBundle::LoadFromFile(engine::Application::StreamingAssetsPath() + "/common");
-    startFromDllAB(dllAB, false);
+    StartTask(startFromDllAB(dllAB, false));
 }
 
 engine::Task LoadDll::DownloadWebDll() {
@@ -207,6 +225,7 @@ engine::Task LoadDll::DownloadWebDll() {
     float stallTime = 0.0f;
     float lastProgress = 0.0f;
     request.SetTimeout(kCodeDownloadTimeOut);
+    request.SetMaxBodySize(s_maxCodeBundleBytes);
     request.Send();
     if (request.Result() != net::RequestResult::InProgress &&
         request.Result() != net::RequestResult::Success) {
@@ -237,8 +256,30 @@ engine::Task LoadDll::DownloadWebDll() {
 
     if (request.Result() == net::RequestResult::Success) {
         dllAB = net::BundleOf(request);
-        startFromDllAB(dllAB, true);
+        co_await startFromDllAB(dllAB, true);
         co_return;
+    }
+    // The retry panel alone does not say what went wrong; the log line does.
+    engine::Log::Info("Code bundle download failed, url: " + dLLUrl +
+                      ", error: " + request.Error());
+    OfferDownloadRetry();
+}
+
+void LoadDll::RefuseCodeBundle(ObjectPtr<engine::AssetBundle> bundle, const std::string& why) {
+    engine::Log::Error("Code bundle " + dLLUrl + " failed verification: " + why);
+    if (bundle) {
+        bundle->Unload(true);
+    }
+    if (dllAB == bundle) {
+        dllAB.Reset();
+    }
+    try {
+        net::BundleCache::Default().Drop(dLLUrl);
+    } catch (const engine::Exception& error) {
+        // The next attempt may then be answered from the cache again and refused again, but the
+        // player must still be able to try: the retry panel follows whatever the cache does.
+        engine::Log::Error("The refused code bundle could not be dropped from the bundle cache: " +
+                           std::string(error.what()));
     }
     OfferDownloadRetry();
 }
@@ -256,32 +297,26 @@ void LoadDll::ExchangeProgress(float progress) {
     LoadDllUI::Reset("", Lookup(kCheckingTip), progress * 0.1f);
 }
 
-void LoadDll::startFromDllAB(ObjectPtr<engine::AssetBundle> bundle, bool downloaded) {
+engine::Task LoadDll::startFromDllAB(ObjectPtr<engine::AssetBundle> bundle, bool downloaded) {
     if (!bundle) {
         engine::Log::Error("The code bundle did not open; the game cannot start.");
-        return;
+        co_return;
     }
     for (const std::string& name : bundle->GetAllAssetNames()) {
         engine::Log::Info("==name==>" + name);
     }
     if (downloaded) {
-        std::string why;
-        bool verified = false;
-        try {
-            verified = Common::Verify(*bundle, GameConfig::CodeSigningKey(), &why);
-        } catch (const engine::Exception& error) {
-            // A damaged entry cannot be vouched for; it is refused like a wrong signature.
-            why = error.what();
+        // Hashing a large bundle takes a while: it runs on an I/O thread while frames go on.
+        const Common::PendingVerification check =
+            Common::PendingVerification::Start(*bundle, GameConfig::CodeSigningKey());
+        auto verified = engine::WaitUntil([check] { return check.IsDone(); });
+        co_await verified;
+        if (!check.Verified()) {
+            RefuseCodeBundle(bundle, check.Reason());
+            co_return;
         }
-        if (!verified) {
-            engine::Log::Error("Code bundle " + dLLUrl + " failed verification: " + why);
-            bundle->Unload(true);
-            if (dllAB == bundle) {
-                dllAB.Reset();
-            }
-            net::BundleCache::Default().Drop(dLLUrl);
-            OfferDownloadRetry();
-            return;
+        if (!bundle) {
+            co_return; // unloaded while it was checked
         }
     }
 
@@ -289,7 +324,7 @@ void LoadDll::startFromDllAB(ObjectPtr<engine::AssetBundle> bundle, bool downloa
         bundle->LoadAsset<engine::TextAsset>("HotFix.dll.bytes");
     if (!image) {
         engine::Log::Error("The code bundle has no \"HotFix.dll.bytes\".");
-        return;
+        co_return;
     }
     // An image stays loaded for the process; a later start with the same image (a launcher made
     // again after Hide) uses it as it is, as its types are registered already.
@@ -304,12 +339,12 @@ void LoadDll::startFromDllAB(ObjectPtr<engine::AssetBundle> bundle, bool downloa
         }
     } catch (const engine::Exception& error) {
         engine::Log::Error(std::string("The game logic did not load: ") + error.what());
-        return;
+        co_return;
     }
     const ObjectPtr<engine::Prefab> core = bundle->LoadAsset<engine::Prefab>("GameCore.prefab");
     if (!core) {
         engine::Log::Error("The code bundle has no \"GameCore.prefab\".");
-        return;
+        co_return;
     }
     engine::Instantiate(core);
 }
@@ -334,7 +369,7 @@ engine::Task LoadDll::DownloadLoadingBgFromFtp(int bgIndex) {
     const std::size_t a = static_cast<std::size_t>(bgIndex);
     if (io::File::Exists(file)) {
         try {
-            parts = SplitDroppingEmpty(io::File::ReadAllText(file), ',');
+            parts = SplitDroppingEmpty(io::File::ReadAllText(file, s_maxBgVersionBytes), ',');
         } catch (const engine::Exception&) {
             co_return;
         }
@@ -345,11 +380,22 @@ engine::Task LoadDll::DownloadLoadingBgFromFtp(int bgIndex) {
 
     const std::string url = fmt::format("{0}bg_loading_{1}", LoadDllUI::YooAssetUrl(), bgIndex);
     net::HttpRequest request = net::HttpRequest::Get(url);
+    request.SetMaxBodySize(s_maxLoadingBgBytes);
     request.Send();
     co_await request;
 
     if (request.Result() == net::RequestResult::ConnectionError) {
         engine::Log::Error(fmt::format("Get error: {0}, url: {1}", request.Error(), url));
+        co_return;
+    }
+    // Every later start opens what is stored here: a bundle that would inflate past the bound is
+    // not kept (nor its version, so a later start asks again).
+    if (const std::optional<std::uint64_t> inflated = RecordedInflatedSize(request.Data());
+        inflated && *inflated > engine::AssetBundle::MaxInflatedBytes()) {
+        engine::Log::Error(fmt::format(
+            "The loading background {0} is not kept: its entries inflate to {1} bytes, more "
+            "than the {2} allowed",
+            url, *inflated, engine::AssetBundle::MaxInflatedBytes()));
         co_return;
     }
     try {
@@ -359,11 +405,13 @@ engine::Task LoadDll::DownloadLoadingBgFromFtp(int bgIndex) {
         if (!folder.empty() && !io::Directory::Exists(folder)) {
             io::Directory::Create(folder);
         }
-        io::File::WriteAllBytes(LoadDllUI::PersistLoadingBgPath(), request.Data());
+        // Whole-file replacements: a reader never sees half a file, and whatever stands at the
+        // path (even a FIFO) is replaced rather than opened.
+        io::File::WriteAllBytesAtomic(LoadDllUI::PersistLoadingBgPath(), request.Data());
         if (parts.size() >= a) {
             parts[a - 1] = std::to_string(bgVersionIndex[a - 1]);
         }
-        io::File::WriteAllText(file, Join(parts, ','));
+        io::File::WriteAllTextAtomic(file, Join(parts, ','));
     } catch (const engine::Exception&) {
         // The refresh is a convenience for a later start; the start-up does not depend on it.
     }

@@ -14,6 +14,7 @@
 #include "src/launcher/ResLoadType.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -28,6 +29,15 @@ public:
     static constexpr int kCodeDownloadTimeOut = 350;
     // Scaled seconds without download progress after which an attempt is aborted.
     static constexpr float kCodeDownloadStallLimit = 60.0f;
+    // Bytes; the largest update-information reply taken (default 4 MiB; 0 takes any size).
+    static inline std::uint64_t s_maxUpdateInfoBytes = 4ull << 20;
+    // Bytes; the largest code bundle taken (default 128 MiB; 0 takes any size).
+    static inline std::uint64_t s_maxCodeBundleBytes = 128ull << 20;
+    // Bytes; the largest loading-background bundle taken (default 64 MiB; 0 takes any size).
+    static inline std::uint64_t s_maxLoadingBgBytes = 64ull << 20;
+    // Bytes of "bgVersion.dat" read at most (default 4096; the file holds three numbers). The data
+    // folder is outside the program's control: a larger file counts as unreadable.
+    static inline std::size_t s_maxBgVersionBytes = 4096;
     // The object template of the in-game log console in the resources.
     static constexpr const char* kLogConsoleTemplate = "Prefabs/LogConsole";
 
@@ -53,8 +63,12 @@ private:
     void LoadLocalDll();
     engine::Task DownloadWebDll();
     void ExchangeProgress(float progress);
-    // `downloaded`: the bundle came from the resource server and must pass verification.
-    void startFromDllAB(engine::ObjectPtr<engine::AssetBundle> bundle, bool downloaded);
+    // `downloaded`: the bundle came from the resource server and must pass verification, which
+    // runs off the main thread (the task waits for it); a bundle from the package loads at once.
+    engine::Task startFromDllAB(engine::ObjectPtr<engine::AssetBundle> bundle, bool downloaded);
+    // Unloads a bundle that failed verification, drops it from the bundle cache (a failed drop
+    // is logged) and offers the retry panel.
+    void RefuseCodeBundle(engine::ObjectPtr<engine::AssetBundle> bundle, const std::string& why);
     void RootUrl();
     std::string GetBillServer();
     std::string GetSDKBillServer();

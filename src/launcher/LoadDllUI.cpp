@@ -117,6 +117,7 @@ void LoadDllUI::Show(ObjectPtr<LoadDll> _loadDll, ObjectPtr<engine::Transform> p
 engine::Task LoadDllUI::GetWWWW(std::string url,
                                 std::function<void(const net::HttpRequest&)> result) {
     net::HttpRequest request = net::GetAssetBundle(url);
+    request.SetMaxBodySize(LoadDll::s_maxLoadingBgBytes);
     request.Send();
     co_await request;
     result(request);

@@ -35,9 +35,10 @@ public:
                      engine::ObjectPtr<engine::Transform> parent, std::function<void(int)> done);
     // Shows the message panel exactly when `msg` is not empty and the tip exactly when `tip` is
     // not empty, setting their texts; a bar value above 0 sets the bar and its label
-    // ("loading... " and the value as a percentage). Nothing without a screen.
+    // ("loading... " and the value as a percentage); without a bar value the bar stays as it is.
+    // Nothing without a screen.
     static void Reset(const std::string& msg, const std::string& tip,
-                      std::optional<float> barValue);
+                      std::optional<float> barValue = std::nullopt);
     static void ShowProgressRoot(bool show);
     static void ShowTexBg(bool show);
     // Switches the bar and the tip label off (their objects stay).

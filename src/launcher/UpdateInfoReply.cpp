@@ -2,6 +2,7 @@
 
 #include "platform/base/Errors.h"
 
+#include <algorithm>
 #include <charconv>
 #include <nlohmann/json.hpp>
 
@@ -10,8 +11,42 @@ namespace {
 
 using nlohmann::json;
 
+// The deepest nesting of arrays and objects in JSON text, brackets inside strings left out. Stops
+// counting once past `limit`.
+std::size_t NestingDepth(std::string_view text, std::size_t limit) {
+    std::size_t depth = 0;
+    std::size_t deepest = 0;
+    bool inString = false;
+    for (std::size_t i = 0; i < text.size() && deepest <= limit; ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\') {
+                ++i; // the escaped character cannot end the string
+            } else if (c == '"') {
+                inString = false;
+            }
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            deepest = std::max(deepest, ++depth);
+        } else if ((c == ']' || c == '}') && depth > 0) {
+            --depth;
+        }
+    }
+    return deepest;
+}
+
+// Parses JSON text whose nesting is within the bound; `what` names it in the error.
+json ParseBounded(std::string_view text, const char* what) {
+    if (NestingDepth(text, g_maxReplyNesting) > g_maxReplyNesting) {
+        throw engine::FormatException(std::string(what) + " nests deeper than " +
+                                      std::to_string(g_maxReplyNesting) + " levels.");
+    }
+    return json::parse(text, nullptr, false);
+}
+
 json ParseObject(std::string_view text) {
-    json reply = json::parse(text, nullptr, false);
+    json reply = ParseBounded(text, "The update information");
     if (reply.is_discarded() || !reply.is_object()) {
         throw engine::FormatException("The update information is not a JSON object.");
     }
@@ -124,7 +159,7 @@ bool MatchesStoredAccount(const std::vector<std::string>& roleIds, std::string_v
     if (roleIds.empty() || accounts.empty()) {
         return false;
     }
-    const json stored = json::parse(accounts, nullptr, false);
+    const json stored = ParseBounded(accounts, "The stored accounts");
     if (stored.is_discarded() || !stored.is_array()) {
         throw engine::FormatException("The stored accounts are not a JSON list.");
     }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -11,6 +12,11 @@
 #include <vector>
 
 namespace launcher {
+
+// Levels of JSON arrays and objects that a reply (or the stored accounts) may nest, the outer
+// object counting as one (default 64; a real reply needs 2). Deeper text is refused before it is
+// parsed, as unusable, so that no reply can exhaust the stack of the code that reads it.
+inline std::size_t g_maxReplyNesting = 64;
 
 struct UpdateInfoReply {
     std::optional<std::int64_t> serverStatus; // 1: maintenance
@@ -23,7 +29,8 @@ struct UpdateInfoReply {
 
 // Whether the reply announces maintenance ("serverStatus" present and 1). Checked before the rest
 // is read, as a maintenance reply need not carry the other keys. Throws engine::FormatException
-// for text that is no JSON object or a "serverStatus" that is not an integer.
+// for text that is no JSON object, nests deeper than g_maxReplyNesting, or has a "serverStatus"
+// that is not an integer.
 bool IsMaintenance(std::string_view replyText);
 
 // Reads the whole reply. "folder", "bgVersion" and "commonVersion" may be of any JSON kind and

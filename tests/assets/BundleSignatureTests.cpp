@@ -1,14 +1,18 @@
 #include "platform/engine/AssetBundle.h"
 #include "platform/engine/Player.h"
+#include "platform/io/File.h"
 #include "platform/io/ZipArchive.h"
 #include "src/assets/BundleSignature.h"
 #include "tests/io/TestFiles.h"
+#include "tests/support/HostileZips.h"
 
+#include <chrono>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 #include <openssl/evp.h>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -208,6 +212,78 @@ TEST(BundleSignatureTests, ArchivesAreVerifiedOverTheEntriesTheyExpose) {
     const auto tamperedBundle = engine::AssetBundle::LoadFromFile(folder / "tampered");
     ASSERT_TRUE(tamperedBundle);
     EXPECT_FALSE(Common::Verify(*tamperedBundle, publisher.PublicKeyHex()));
+}
+
+// Archives that cannot be vouched for answer false with the reason, never an exception: damaged
+// entries, and bombs, whether their sizes are recorded honestly or not; none of them inflates
+// past the bound.
+TEST(BundleSignatureTests, DamagedAndOversizedArchivesAreRefusedWithAReason) {
+    const Publisher publisher;
+    std::vector<OwnedEntry> bomb = CodeBundle();
+    bomb.push_back({"padding.bytes", Bytes(4 << 20, 0)}); // deflates to a few kilobytes
+    const std::vector<OwnedEntry> signedBomb = publisher.Signed(bomb);
+    std::vector<std::pair<std::string, std::string>> entries;
+    for (const OwnedEntry& e : signedBomb) {
+        entries.emplace_back(e.name, std::string(e.bytes.begin(), e.bytes.end()));
+    }
+    testfiles::TempFolder folder;
+    testfiles::MakeZip(folder / "bomb", entries);
+    const std::string honest = io::File::ReadAllText(folder / "bomb");
+    std::string damaged = honest;
+    damaged[damaged.find(std::string("PK\x01\x02", 4)) + 16] ^= 0x01; // first entry's checksum
+
+    const struct {
+        const char* what;
+        std::string zip;
+        std::uint64_t bound;
+        const char* reason; // nullptr: verifies
+    } cases[] = {
+        {"within the bound", honest, 64 << 20, nullptr},
+        {"recorded past the bound", honest, 1 << 20, "more than the 1048576 allowed"},
+        // libzip or the bounded read notices first, depending on the entry.
+        {"claiming less than it inflates to", testsupport::WithClaimedSizes(honest, 16), 64 << 20,
+         "Cannot read entry"},
+        {"a damaged entry", damaged, 64 << 20, "Cannot read entry"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto archive =
+            io::ZipArchive::OpenMemory(io::Bytes(c.zip.begin(), c.zip.end()), "bomb", "bundle");
+        std::string error;
+        bool verified = false;
+        EXPECT_NO_THROW(verified =
+                            Common::Verify(*archive, publisher.PublicKeyHex(), &error, c.bound));
+        EXPECT_EQ(verified, c.reason == nullptr) << error;
+        if (c.reason != nullptr) {
+            EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+        }
+    }
+}
+
+// The background form gives the same answers while the caller goes on, and keeps the archive
+// alive after the bundle is unloaded.
+TEST(BundleSignatureTests, PendingVerificationAnswersOffTheCallingThread) {
+    const Publisher publisher;
+    std::vector<std::pair<std::string, std::string>> entries;
+    for (const OwnedEntry& e : publisher.Signed(CodeBundle())) {
+        entries.emplace_back(e.name, std::string(e.bytes.begin(), e.bytes.end()));
+    }
+    testfiles::TempFolder folder;
+    testfiles::MakeZip(folder / "common", entries);
+    engine::Player player;
+    for (const bool goodKey : {true, false}) {
+        auto bundle = engine::AssetBundle::LoadFromFile(folder / "common");
+        ASSERT_TRUE(bundle);
+        const auto check = Common::PendingVerification::Start(
+            *bundle, goodKey ? publisher.PublicKeyHex() : Publisher().PublicKeyHex());
+        bundle->Unload(true);
+        for (int i = 0; i < 2000 && !check.IsDone(); ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        ASSERT_TRUE(check.IsDone());
+        EXPECT_EQ(check.Verified(), goodKey) << check.Reason();
+        EXPECT_EQ(check.Reason().empty(), goodKey) << check.Reason();
+    }
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "tests/e2e/ScriptedServer.h"
 #include "tests/io/TestFiles.h"
 
+#include <initializer_list>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -47,6 +48,19 @@ private:
     ScriptedServer m_server;
     sample::ContentLayout m_layout;
 };
+
+// The command line of the real player on the content's scene, resources, package and data
+// folder, then `extra`.
+inline std::vector<std::string> PlayerArgs(const ServedContent& content,
+                                           std::initializer_list<std::string> extra) {
+    const auto& layout = content.Layout();
+    std::vector<std::string> args = {
+        FLOORGLOW_PLAYER_EXE, "--scene",   layout.scenePath,   "--resources",
+        layout.resourcesDir,  "--package", layout.packagePath, "--data",
+        content.DataFolder()};
+    args.insert(args.end(), extra);
+    return args;
+}
 
 // Keeps every engine log line written while it lives.
 class LogLines {

@@ -10,24 +10,20 @@
 
 namespace {
 
-// The player on the content's scene, resources, package and data folder, then `extra`.
-std::vector<std::string> PlayerArgs(const e2e::ServedContent& content,
-                                    std::initializer_list<std::string> extra = {
-                                        "--fixed-dt", "0.02", "--frames", "3000"}) {
-    const auto& layout = content.Layout();
-    std::vector<std::string> args = {
-        FLOORGLOW_PLAYER_EXE, "--scene",   layout.scenePath,   "--resources",
-        layout.resourcesDir,  "--package", layout.packagePath, "--data",
-        content.DataFolder()};
-    args.insert(args.end(), extra);
-    return args;
+// The player on the content's folders, by default with a fixed frame time, uncapped, and a time
+// limit (a frame limit would pass in moments while the downloads and the signature check take
+// real time on a busy machine).
+std::vector<std::string> Args(const e2e::ServedContent& content,
+                              std::initializer_list<std::string> extra = {"--fixed-dt", "0.02",
+                                                                          "--time-limit", "20"}) {
+    return e2e::PlayerArgs(content, extra);
 }
 
 // A second start finds the code bundle in the bundle cache: the server sees one download.
 TEST(PlayerProcess, SecondWebStartIsAnsweredFromTheBundleCache) {
     e2e::ServedContent content;
     for (int start = 1; start <= 2; ++start) {
-        const auto run = e2e::RunChild(PlayerArgs(content));
+        const auto run = e2e::RunChild(Args(content));
         ASSERT_FALSE(run.timedOut) << run.output;
         EXPECT_EQ(run.exitCode, 0) << run.output;
         EXPECT_NE(run.output.find("GameCore: start-up finished"), std::string::npos) << run.output;
@@ -37,14 +33,29 @@ TEST(PlayerProcess, SecondWebStartIsAnsweredFromTheBundleCache) {
     }
 }
 
+// A start-up that stops (here: maintenance) never asks to quit: the frame limit ends the run
+// with its own exit code and the reason on stderr, so it cannot pass for a good run.
+TEST(PlayerProcess, AStartUpThatStopsEndsAtTheLimitWithItsOwnCode) {
+    sample::UpdateInfo maintenance;
+    maintenance.serverStatus = 1;
+    e2e::ServedContent content(maintenance);
+    const auto run = e2e::RunChild(Args(content, {"--fixed-dt", "0.02", "--frames", "200"}));
+    ASSERT_FALSE(run.timedOut) << run.output;
+    EXPECT_EQ(run.exitCode, 124) << run.output;
+    EXPECT_NE(run.output.find("stopped at the frame limit of 200 frames before the game asked to "
+                              "quit"),
+              std::string::npos)
+        << run.output;
+}
+
 // A newer code version in the reply fetches the bundle again.
 TEST(PlayerProcess, NewCodeVersionIsDownloadedAgain) {
     e2e::ServedContent content;
-    ASSERT_EQ(e2e::RunChild(PlayerArgs(content)).exitCode, 0);
+    ASSERT_EQ(e2e::RunChild(Args(content)).exitCode, 0);
     sample::UpdateInfo newer;
     newer.commonVersion = "2";
     sample::WriteUpdateInfo(content.Layout(), PackageEnum::Audit, newer);
-    const auto run = e2e::RunChild(PlayerArgs(content));
+    const auto run = e2e::RunChild(Args(content));
     EXPECT_EQ(run.exitCode, 0) << run.output;
     EXPECT_EQ(content.Server().Hits(e2e::kCodeBundlePath), 2);
 }
@@ -56,8 +67,8 @@ TEST(PlayerProcess, ServesItsOwnContentAndShowsTheLoadingScreen) {
     // Real frame time, as in the demo: a paced download takes real seconds.
     const auto& layout = content.Layout();
     const std::vector<std::string> args =
-        PlayerArgs(content, {"--serve", layout.serverDir, "--serve-rate", "400000",
-                             "--status-lines", "--until-quit"});
+        Args(content, {"--serve", layout.serverDir, "--serve-rate", "400000", "--status-lines",
+                       "--time-limit", "25"});
     const auto run = e2e::RunChild(args);
     EXPECT_EQ(run.exitCode, 0) << run.output;
     EXPECT_NE(run.output.find("(6 channel rows)"), std::string::npos) << run.output;

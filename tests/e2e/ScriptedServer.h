@@ -21,6 +21,7 @@ enum class Fault {
     Stall,    // send `bytes` of the body, then nothing until released (or the client leaves)
     Drop,     // send the headers, then close
     Truncate, // announce the whole length, send `bytes`, then close
+    Endless,  // a chunked body of `bytes`-sized chunks that never ends (until the client leaves)
 };
 
 struct Rule {
@@ -99,6 +100,15 @@ private:
                 body->size(), "application/octet-stream",
                 [](std::size_t, std::size_t, httplib::DataSink&) { return false; });
             return;
+        case Fault::Endless: {
+            auto chunk = std::make_shared<std::string>(std::max<std::size_t>(rule->bytes, 1), 'x');
+            response.set_chunked_content_provider(
+                "application/octet-stream", [this, chunk](std::size_t, httplib::DataSink& sink) {
+                    return !m_server.Stopping() && sink.is_writable() &&
+                           sink.write(chunk->data(), chunk->size());
+                });
+            return;
+        }
         case Fault::Truncate:
         case Fault::Stall: {
             const std::size_t cut = std::min(rule->bytes, body->size());

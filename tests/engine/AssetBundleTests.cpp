@@ -13,6 +13,7 @@
 #include "platform/io/File.h"
 #include "tests/engine/BundleTestFiles.h"
 #include "tests/engine/EngineTestSupport.h"
+#include "tests/support/HostileZips.h"
 
 #include <gtest/gtest.h>
 
@@ -143,6 +144,25 @@ TEST_F(AssetBundleTest, DamagedEntryGivesNothingAndIsLogged) {
     EXPECT_EQ(names, (std::vector<std::string>{"HotFix.dll", "GameCore", "BG_Loading_1", "main"}));
     EXPECT_EQ(ab->LoadAllAssets<TextAsset>().size(), 2u);
     EXPECT_EQ(ab->LoadAllAssets<Texture2D>().size(), 1u);
+}
+
+// An entry that inflates past the bound, or past what its archive records, loads as nothing.
+TEST_F(AssetBundleTest, EntriesPastTheInflateBoundGiveNothing) {
+    testfiles::MakeZip(dir / "bomb", {{"bomb.bytes", std::string(1 << 20, '\0')}});
+    const std::string honest = io::File::ReadAllText(dir / "bomb");
+    io::File::WriteAllText(dir / "liar", testsupport::WithClaimedSizes(honest, 8));
+    enginetest::LogCapture log({LogType::Error});
+
+    AssetBundle::SetMaxInflatedBytes(64 * 1024);
+    auto bomb = AssetBundle::LoadFromFile(dir / "bomb");
+    EXPECT_FALSE(bomb->LoadAsset("bomb"));
+    EXPECT_THROW(bomb->ReadEntry("bomb.bytes"), IOException);
+    AssetBundle::SetMaxInflatedBytes(256ull * 1024 * 1024);
+    EXPECT_TRUE(AssetBundle::LoadFromFile(dir / "bomb")->LoadAsset<TextAsset>("bomb"));
+
+    auto liar = AssetBundle::LoadFromFile(dir / "liar");
+    EXPECT_FALSE(liar->LoadAsset("bomb"));
+    EXPECT_TRUE(log.Contains("more than the 8 bytes the archive records"));
 }
 
 TEST_F(AssetBundleTest, TemplateInstantiatesWithAssetsFromItsBundle) {

@@ -238,7 +238,9 @@ TEST(TextureImage, LoadImageDecodesPngAndJpegAndRefusesTheRest) {
         {"gif", "GIF89a\x01\x00\x01\x00\x00\x00\x00;", false, 0, "neither a PNG nor a JPEG"},
         {"empty", "", false, 0, "neither a PNG nor a JPEG"},
         {"truncated", png.substr(0, png.size() / 2), false, 0, "damaged image"},
-        {"huge", PngHeaderClaiming(20000, 10), false, 0, "at most 16384 per side"},
+        {"huge", PngHeaderClaiming(20000, 10), false, 0, "at most 8192 per side"},
+        {"past the decoding bound", PngHeaderClaiming(16384, 16384), false, 0,
+         "is 16384 x 16384 pixels; at most 8192"},
     };
     for (const Case& c : cases) {
         Texture2D texture(1, 1);
@@ -256,6 +258,19 @@ TEST(TextureImage, LoadImageDecodesPngAndJpegAndRefusesTheRest) {
     }
     EXPECT_THROW(Texture2D(-1, 1), ArgumentOutOfRangeException);
     EXPECT_THROW(Texture2D(1, Texture2D::kMaxSize + 1), ArgumentOutOfRangeException);
+}
+
+TEST(TextureImage, TheDecodingBoundIsASetting) {
+    const std::string png = Encode(true, 3, 2, std::vector<std::uint8_t>(24, 200));
+    Texture2D texture;
+    Texture2D::SetMaxDecodedSize(2);
+    EXPECT_FALSE(texture.LoadImage(Bytes(png)));
+    EXPECT_NE(Texture2D::LastError().find("3 x 2 pixels; at most 2"), std::string::npos);
+    Texture2D::SetMaxDecodedSize(3);
+    EXPECT_TRUE(texture.LoadImage(Bytes(png)));
+    Texture2D::SetMaxDecodedSize(1'000'000); // capped at the largest texture
+    EXPECT_EQ(Texture2D::MaxDecodedSize(), Texture2D::kMaxSize);
+    Texture2D::SetMaxDecodedSize(8192);
 }
 
 } // namespace

@@ -70,7 +70,16 @@ TEST_F(PackageConfigTest, CurrentRowIsTheFirstOfTheConfiguredChannel) {
         PackageInfo* row = table.GetPackageInfo();
         if (c.expectedServer == nullptr) {
             EXPECT_EQ(row, nullptr) << c.name;
-            EXPECT_THROW(table.GetFtpUrl(), engine::NullReferenceException) << c.name;
+            try {
+                table.GetFtpUrl();
+                ADD_FAILURE() << c.name;
+            } catch (const engine::NullReferenceException& e) {
+                EXPECT_EQ(std::string(e.what()),
+                          "The server table \"Config/PackageConfig\" has no row for the build "
+                          "channel " +
+                              PackageEnumName(static_cast<PackageEnum>(std::stoi(c.channel))) + ".")
+                    << c.name;
+            }
             EXPECT_THROW(GameConfig::FtpUrl(), engine::NullReferenceException) << c.name;
         } else {
             ASSERT_NE(row, nullptr) << c.name;
@@ -126,7 +135,14 @@ TEST_F(PackageConfigTest, LoadedTableIsKeptWithTheRunTimeFieldsWrittenToIt) {
 TEST_F(PackageConfigTest, MissingAssetFailsEveryCallUntilItExists) {
     LoadScene("2");
     EXPECT_THROW(PackageConfig::Singleton(), engine::NullReferenceException);
-    EXPECT_THROW(PackageConfig::Singleton(), engine::NullReferenceException);
+    try {
+        PackageConfig::Singleton();
+        ADD_FAILURE();
+    } catch (const engine::NullReferenceException& e) {
+        EXPECT_NE(std::string(e.what()).find("\"Config/PackageConfig\" is missing"),
+                  std::string::npos)
+            << e.what();
+    }
     WriteTable(json::array({{{"package", 2}, {"ftpServer", "late"}}}));
     EXPECT_EQ(PackageConfig::Singleton().GetPackageInfo()->ftpServer, "late");
 }

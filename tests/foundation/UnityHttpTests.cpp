@@ -476,6 +476,32 @@ TEST_F(UnityHttpTests, GetImageOnAFailingAddressNeverCallsBack) {
     EXPECT_EQ(log.StartingWith("UnityHttp.getImageCoroutine EXCEPTION: ").size(), 1u);
 }
 
+// Addresses that the client refuses only once the transfer runs still end as requests that
+// cannot be made: one information line and the callback with nothing, for both downloads.
+TEST_F(UnityHttpTests, DownloadsOfAddressesRefusedLaterStillLogAndCallBack) {
+    for (const std::string url :
+         {"http://", "http://[::1", "http://bad host/x", "http://127.0.0.1:99999/"}) {
+        LogCapture log;
+        int imageCalls = 0;
+        int byteCalls = 0;
+        bool nothing = true;
+        UnityHttp::GetImage(url, [&](ObjectPtr<Texture2D> t) {
+            ++imageCalls;
+            nothing = nothing && !t;
+        });
+        UnityHttp::GetBytes(url, [&](std::optional<io::Bytes> b) {
+            ++byteCalls;
+            nothing = nothing && !b;
+        });
+        Frames(50);
+        EXPECT_EQ(imageCalls, 1) << url;
+        EXPECT_EQ(byteCalls, 1) << url;
+        EXPECT_TRUE(nothing) << url;
+        EXPECT_EQ(log.StartingWith("UnityHttp.getImageCoroutine EXCEPTION: ").size(), 1u) << url;
+        EXPECT_EQ(log.StartingWith("UnityHttp.getBytesCoroutine EXCEPTION: ").size(), 1u) << url;
+    }
+}
+
 TEST_F(UnityHttpTests, GetImageOfBytesThatAreNoImageGivesAnEmptyTexture) {
     ObjectPtr<Texture2D> texture;
     UnityHttp::GetImage(server.Url("/hello"), [&](ObjectPtr<Texture2D> t) { texture = t; });

@@ -92,3 +92,72 @@ TEST(UtilsThreadTests, ReadStartedOnAnotherThreadCompletesOnTheMainThread) {
     EXPECT_EQ(*got, Content(1));
     engine::Application::ResetToDefaults();
 }
+
+// Saves of one file in a row, from this thread and from others, end as one whole save: the last
+// call's bytes when the calls are ordered, one of the saves when they race.
+TEST(UtilsThreadTests, SavesOfOneFileAreAppliedWholeInCallOrder) {
+    TempFolder root;
+    engine::Application::SetPersistentDataPath(root.Path());
+    const std::string path = root / "cached/slot.bin";
+    for (int round = 0; round < 40; ++round) {
+        Utils::SaveToCached("slot.bin", Content(200 + round)); // longer first
+        Utils::SaveToCached("slot.bin", Content(round));
+        ASSERT_TRUE(DrainUntil(
+            [&] {
+                return io::File::Exists(path) && io::File::ReadAllBytes(path) == Content(round);
+            },
+            2s))
+            << "round " << round;
+    }
+
+    std::vector<std::thread> savers;
+    for (int i = 0; i < 8; ++i) {
+        savers.emplace_back([i] {
+            for (int k = 0; k < 10; ++k) {
+                Utils::SaveToCached("slot.bin", Content(i * 10 + k));
+            }
+        });
+    }
+    for (auto& saver : savers) {
+        saver.join();
+    }
+    // Each saver's own calls are ordered: the file ends as some saver's last save.
+    ASSERT_TRUE(DrainUntil([&] {
+        const io::Bytes now = io::File::ReadAllBytes(path);
+        for (int i = 0; i < 8; ++i) {
+            if (now == Content(i * 10 + 9)) {
+                return true;
+            }
+        }
+        return false;
+    }));
+    foundation_test::DrainFor(50ms);
+    engine::Application::ResetToDefaults();
+}
+
+// A load while saves are in flight reads a whole file, never an empty or partly written one.
+TEST(UtilsThreadTests, LoadDuringASaveReadsAWholeFile) {
+    TempFolder root;
+    engine::Application::SetPersistentDataPath(root.Path());
+    io::File::WriteAllBytes(root / "doc.bin", Content(0));
+    constexpr int kRounds = 40;
+    int loads = 0;
+    std::vector<std::string> bad;
+    for (int round = 1; round <= kRounds; ++round) {
+        Utils::Save("doc.bin", Content(round));
+        ASSERT_TRUE(Utils::Load("doc.bin", [&](std::optional<io::Bytes> bytes) {
+            ++loads;
+            bool whole = false;
+            for (int i = 0; i <= kRounds && bytes; ++i) {
+                whole = whole || *bytes == Content(i);
+            }
+            if (!whole) {
+                bad.push_back(std::to_string(bytes ? bytes->size() : 0) + " bytes");
+            }
+        }));
+    }
+    ASSERT_TRUE(DrainUntil([&] { return loads == kRounds; }));
+    EXPECT_TRUE(bad.empty()) << bad.size() << " loads saw a partial file, first: " << bad.front();
+    foundation_test::DrainFor(50ms);
+    engine::Application::ResetToDefaults();
+}

@@ -1,10 +1,13 @@
 #include "platform/base/Errors.h"
 #include "platform/io/File.h"
+#include "platform/io/IoPool.h"
 #include "tests/io/TestFiles.h"
 
 #include <atomic>
 #include <filesystem>
+#include <functional>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <thread>
 
 using testfiles::TempFolder;
@@ -144,4 +147,43 @@ TEST(FileTests, ConcurrentAtomicWritesNeverShowAMixture) {
     }
     writer.join();
     EXPECT_GT(reads, 0);
+}
+
+// A FIFO where a file is expected is refused at once, for reads and writes alike (a blocking
+// open would wait for ever for the other end); the asynchronous opens do the same.
+TEST(FileTests, NonRegularFilesAreRefusedWithoutBlocking) {
+    TempFolder dir;
+    const std::string fifo = dir / "bgVersion.dat";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+    EXPECT_FALSE(io::File::Exists(fifo));
+    for (const auto& attempt : std::vector<std::function<void()>>{
+             [&] { io::File::ReadAllBytes(fifo); },
+             [&] { io::File::ReadAllText(fifo, 64); },
+             [&] { io::File::WriteAllText(fifo, "1,2,3"); },
+             [&] { io::IoPool::Shared().ReadAsync(fifo, nullptr); },
+             [&] { io::IoPool::Shared().WriteAsync(fifo, {1}, nullptr); },
+         }) {
+        try {
+            attempt();
+            ADD_FAILURE() << "a FIFO was opened";
+        } catch (const engine::IOException& e) {
+            EXPECT_NE(std::string(e.what()).find(fifo), std::string::npos) << e.what();
+        }
+    }
+    // Replacing it as a whole is fine: the FIFO is renamed over, never opened.
+    io::File::WriteAllTextAtomic(fifo, "1,2,3");
+    EXPECT_EQ(io::File::ReadAllText(fifo), "1,2,3");
+}
+
+TEST(FileTests, BoundedTextReadsRefuseLargerFiles) {
+    TempFolder dir;
+    io::File::WriteAllText(dir / "small.txt", "1,1,1");
+    EXPECT_EQ(io::File::ReadAllText(dir / "small.txt", 5), "1,1,1");
+    try {
+        io::File::ReadAllText(dir / "small.txt", 4);
+        ADD_FAILURE() << "read past the bound";
+    } catch (const engine::IOException& e) {
+        EXPECT_NE(std::string(e.what()).find("larger than the 4 bytes expected"), std::string::npos)
+            << e.what();
+    }
 }

@@ -4,8 +4,11 @@
 #include "platform/io/File.h"
 #include "platform/io/ZipArchive.h"
 #include "tests/io/TestFiles.h"
+#include "tests/support/HostileZips.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
+#include <span>
 
 using io::ZipArchive;
 using testfiles::TempFolder;
@@ -75,5 +78,58 @@ TEST(ZipArchiveTest, DamagedDataFailsNamingTheArchive) {
                                               0),
                   0u)
             << e.what();
+    }
+}
+
+// Reading in pieces stops at the bound, and at the size the archive records, whatever the
+// compressed data would inflate to.
+TEST(ZipArchiveTest, BoundedReadsStopAtTheLimitAndAtTheRecordedSize) {
+    const std::string zeros(1 << 20, '\0'); // deflates to about a kilobyte
+    const io::Bytes honest = ZipBytes({{"zeros.bin", zeros}, {"small.txt", "tiny"}});
+    const io::Bytes liar = [&] {
+        const std::string patched =
+            testsupport::WithClaimedSizes(std::string(honest.begin(), honest.end()), 4);
+        return io::Bytes(patched.begin(), patched.end());
+    }();
+    const struct {
+        const char* what;
+        const io::Bytes& zip;
+        std::uint64_t limit;
+        const char* error; // nullptr: reads fine
+    } cases[] = {
+        {"within the limit", honest, 1 << 20, nullptr},
+        {"recorded past the limit", honest, 64 * 1024,
+         "inflates to 1048576 bytes, more than the "
+         "65536 allowed"},
+        {"more than recorded", liar, 1 << 30, "more than the 4 bytes the archive records"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto zip = ZipArchive::OpenMemory(c.zip, "bomb", "asset bundle");
+        std::uint64_t seen = 0;
+        std::size_t largestPiece = 0;
+        const auto count = [&](std::span<const std::uint8_t> piece) {
+            seen += piece.size();
+            largestPiece = std::max(largestPiece, piece.size());
+        };
+        if (c.error == nullptr) {
+            zip->ReadChunks(0, c.limit, count);
+            EXPECT_EQ(seen, zeros.size());
+            EXPECT_LE(largestPiece, 64u * 1024);
+            EXPECT_EQ(zip->ReadBytes(1, c.limit), testfiles::ToBytes("tiny"));
+            continue;
+        }
+        try {
+            zip->ReadChunks(0, c.limit, count);
+            ADD_FAILURE() << "read without error";
+        } catch (const engine::IOException& e) {
+            EXPECT_NE(std::string(e.what()).find(c.error), std::string::npos) << e.what();
+            EXPECT_EQ(std::string(e.what()).rfind("Cannot read entry 'zeros.bin' in asset bundle "
+                                                  "'bomb': ",
+                                                  0),
+                      0u);
+        }
+        EXPECT_LE(seen, 64u * 1024) << "stopped early";
+        EXPECT_THROW(zip->ReadBytes(0, c.limit), engine::IOException);
     }
 }

@@ -2,6 +2,7 @@
 // load types, the bundle cache, stalls and retries, the background refresh and the refusal of
 // code bundles that do not carry the publisher's signature.
 #include "platform/android/JavaClassRegistry.h"
+#include "platform/engine/AssetBundle.h"
 #include "platform/engine/PlayerPrefs.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/assets/TextAsset.h"
@@ -18,8 +19,10 @@
 #include "src/launcher/UI_SystemMessageBoxWnd.h"
 #include "tests/launcher/LaunchWorld.h"
 
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <regex>
+#include <sys/stat.h>
 
 namespace {
 
@@ -139,6 +142,19 @@ TEST(LaunchTests, FailedUpdateInformationIsLoggedAndNothingFollows) {
         EXPECT_FALSE(world.ScreenPart("Panel/Message")->ActiveSelf());
         EXPECT_FALSE(engine::Object::FindObjectOfType<UI_SystemMessageBoxWnd>());
     }
+}
+
+TEST(LaunchTests, UpdateInformationPastItsSizeBoundIsRefused) {
+    LaunchWorld world;
+    world.ServeSignedCode();
+    world.Server().SetReply(std::string(LoadDll::s_maxUpdateInfoBytes + 1, ' ') + "{}");
+    world.Start();
+    ASSERT_TRUE(world.RunUntil([&] { return world.Logged("Get update info failed"); }));
+    EXPECT_TRUE(world.LoggedInfo("Get update info failed, error: Response body of '" +
+                                 world.Server().Base() + "/info.json?"));
+    EXPECT_TRUE(world.LoggedInfo("' exceeds the limit of " +
+                                 std::to_string(LoadDll::s_maxUpdateInfoBytes) + " bytes"));
+    EXPECT_EQ(world.Server().CodeHits(), 0);
 }
 
 TEST(LaunchTests, LocalLoadTypeUsesThePackagesOwnBundleWithoutVerification) {
@@ -312,6 +328,30 @@ TEST(LaunchTests, ProgressFillsTheFirstTenthOfTheBar) {
     EXPECT_FALSE(world.ScreenPart("Panel/Message")->ActiveSelf());
 }
 
+// A failed download says why in the log before the retry panel appears.
+TEST(LaunchTests, FailedCodeDownloadIsLoggedWithItsUrlAndError) {
+    const struct {
+        const char* what;
+        std::string bytes; // empty: the server answers 404
+        const char* error;
+    } cases[] = {
+        {"an HTTP error", "", "HTTP/1.1 404 Not Found"},
+        {"bytes that are no bundle", "not a zip at all", "Cannot open asset bundle"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        LaunchWorld world;
+        if (!c.bytes.empty()) {
+            world.Server().SetCodeBundle(c.bytes);
+        }
+        world.Server().SetReply(Reply(0));
+        world.Start();
+        ASSERT_TRUE(world.RunUntil([&] { return RetryShown(world); }));
+        EXPECT_TRUE(world.LoggedInfo("Code bundle download failed, url: " + CodeUrl(world) +
+                                     ", error: " + c.error));
+    }
+}
+
 TEST(LaunchTests, CodeBundlesWithoutThePublishersSignatureAreRefused) {
     const launchtest::Publisher stranger;
     const struct {
@@ -372,6 +412,28 @@ TEST(LaunchTests, CodeBundlesWithoutThePublishersSignatureAreRefused) {
     }
 }
 
+// A refused bundle that the cache cannot drop (its folder is a link elsewhere) is logged, and the
+// player can still retry.
+TEST(LaunchTests, RefusedBundleThatCannotBeDroppedStillOffersTheRetry) {
+    LaunchWorld world;
+    world.Server().SetCodeBundle(launchtest::ZipBytes(launchtest::CodeBundleEntries("unsigned")));
+    world.Server().SetReply(Reply(2));
+    const net::BundleCache cache = net::BundleCache::Default();
+    const std::string stored = cache.Store(CodeUrl(world), 1, std::vector<std::uint8_t>{1});
+    const std::string urlFolder = io::ParentFolder(stored);
+    const std::string elsewhere = world.Root() / "elsewhere";
+    std::filesystem::rename(urlFolder, elsewhere);
+    std::filesystem::create_directory_symlink(elsewhere, urlFolder);
+
+    world.Start();
+    ASSERT_TRUE(world.RunUntil([&] { return RetryShown(world); }));
+    EXPECT_TRUE(world.LoggedError("failed verification"));
+    EXPECT_TRUE(
+        world.LoggedError("The refused code bundle could not be dropped from the bundle cache: "
+                          "Cannot delete folder"));
+    EXPECT_FALSE(world.Logged("GameCore took over"));
+}
+
 TEST(LaunchTests, BackgroundRefreshStoresTheDrawnBackgroundAndItsVersion) {
     LaunchWorld world;
     for (int i = 1; i <= 3; ++i) {
@@ -405,6 +467,64 @@ TEST(LaunchTests, BackgroundRefreshStoresTheDrawnBackgroundAndItsVersion) {
     }));
     world.Frames(10);
     EXPECT_EQ(world.Server().BackgroundHits(a), 1);
+}
+
+// What stands in the data folder, or what the server sends as a background, never stops the
+// start-up: FIFOs are replaced rather than opened, an oversized version file ends the refresh,
+// a background that would inflate past the bundle bound is not kept.
+TEST(LaunchTests, HostileDataFolderAndBackgroundsDoNotStopTheStartUp) {
+    const struct {
+        const char* what;
+        bool fifos;              // FIFOs at "bgVersion.dat" and the three background paths
+        std::size_t versionFile; // bytes of a "bgVersion.dat" written first (0: none)
+        bool bomb;               // the backgrounds inflate past the bound
+    } cases[] = {
+        {"FIFOs in the data folder", true, 0, false},
+        {"an oversized version file", false, 1 << 20, false},
+        {"backgrounds that inflate past the bound", false, 0, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        LaunchWorld world;
+        for (int i = 1; i <= 3; ++i) {
+            world.Server().SetBackground(
+                i, c.bomb ? launchtest::ZipBytes({{"BG_Loading_" + std::to_string(i) + ".png",
+                                                   std::string(4 << 20, '\0')}})
+                          : launchtest::BackgroundBundle(i, 10 + i));
+        }
+        world.ServeSignedCode("hostile");
+        world.Server().SetReply(Reply(2, "4,5,6"));
+        std::filesystem::create_directories(world.DataPath(""));
+        if (c.fifos) {
+            for (const std::string name :
+                 {"bgVersion.dat", "bg_loading_1", "bg_loading_2", "bg_loading_3"}) {
+                ASSERT_EQ(::mkfifo(world.DataPath(name).c_str(), 0644), 0);
+            }
+        }
+        if (c.versionFile > 0) {
+            io::File::WriteAllText(world.DataPath("bgVersion.dat"),
+                                   std::string(c.versionFile, '7'));
+        }
+        engine::AssetBundle::SetMaxInflatedBytes(c.bomb ? 1 << 20 : 256ull << 20);
+        world.Start();
+        ASSERT_TRUE(world.RunUntil([&] { return TookOver(world, "hostile"); }));
+        world.Frames(20);
+        engine::AssetBundle::SetMaxInflatedBytes(256ull << 20);
+        const std::string drawn = LoadDllUI::PersistLoadingBgPath();
+        const int a = drawn.back() - '0';
+        if (c.fifos) {
+            ASSERT_TRUE(world.RunUntil([&] { return io::File::Exists(drawn); }));
+            EXPECT_TRUE(io::File::Exists(world.DataPath("bgVersion.dat")));
+        } else if (c.versionFile > 0) {
+            EXPECT_EQ(world.Server().BackgroundHits(a), 0) << "the refresh ended at the read";
+        } else {
+            ASSERT_TRUE(world.RunUntil([&] { return world.Server().BackgroundHits(a) == 1; }));
+            world.Frames(5);
+            EXPECT_TRUE(world.LoggedError("is not kept: its entries inflate to 4194304 bytes"));
+            EXPECT_FALSE(io::File::Exists(drawn));
+            EXPECT_FALSE(io::File::Exists(world.DataPath("bgVersion.dat")));
+        }
+    }
 }
 
 TEST(LaunchTests, BackgroundAnsweredWithAnHttpErrorIsStoredButThePackageBackgroundShows) {

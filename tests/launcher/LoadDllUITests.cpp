@@ -71,6 +71,12 @@ TEST(LoadDllUITests, ResetShowsWhatIsGivenAndKeepsTheBarForZero) {
         EXPECT_FLOAT_EQ(screen.Bar()->GetValue(), s.barAfter);
         EXPECT_EQ(screen.Label("Panel/Anchor_B/ProgressBar/Label")->GetText(), s.labelAfter);
     }
+
+    // The two-argument form: the texts only, the bar as it was.
+    LoadDllUI::Reset("M", "T");
+    EXPECT_TRUE(screen.Active("Panel/Message"));
+    EXPECT_EQ(screen.Label("Panel/Anchor_B/_@Tips")->GetText(), "T");
+    EXPECT_FLOAT_EQ(screen.Bar()->GetValue(), 0.123456f);
 }
 
 TEST(LoadDllUITests, ProgressRootAndProgressBarSwitches) {

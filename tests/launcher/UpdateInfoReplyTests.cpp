@@ -62,6 +62,31 @@ TEST(UpdateInfoReplyTests, TextKeysAcceptAnyKindAndLoadTypeMustBeAnInteger) {
     EXPECT_NO_THROW(ParseUpdateInfoReply(kComplete));
 }
 
+// A reply nested past the bound is refused as unusable before anything reads it, wherever the
+// nesting hides; brackets inside strings do not count.
+TEST(UpdateInfoReplyTests, DeeplyNestedRepliesAreRefused) {
+    const std::size_t deep = 100'000;
+    const std::string nested = std::string(deep, '[') + std::string(deep, ']');
+    const std::string rest = R"("bgVersion": "1", "commonVersion": "1", "resLoadType": 2)";
+    for (const std::string& reply : {
+             R"({"folder": )" + nested + ", " + rest + "}",
+             R"({"folder": "v1", "roleIds": [)" + nested + "], " + rest + "}",
+             R"({"serverStatus": )" + nested + "}",
+         }) {
+        EXPECT_THROW(launcher::IsMaintenance(reply), engine::FormatException);
+        EXPECT_THROW(launcher::ParseUpdateInfoReply(reply), engine::FormatException);
+    }
+    EXPECT_THROW(launcher::MatchesStoredAccount({"1,2"}, nested), engine::FormatException);
+
+    const std::string atBound = std::string(launcher::g_maxReplyNesting - 1, '[') +
+                                std::string(launcher::g_maxReplyNesting - 1, ']');
+    const auto parsed = launcher::ParseUpdateInfoReply(
+        R"({"folder": )" + atBound +
+        R"(, "bgVersion": "[[[[", "commonVersion": "1", "resLoadType": 2})");
+    EXPECT_EQ(parsed.folder, atBound);
+    EXPECT_EQ(parsed.bgVersion, "[[[[");
+}
+
 TEST(UpdateInfoReplyTests, VersionTextsParseAsUnsigned32BitOrGiveZero) {
     const struct {
         const char* text;

@@ -29,6 +29,10 @@ protected:
         http.Get("/hello", [](const httplib::Request&, httplib::Response& res) {
             res.set_content("hello world", "text/plain");
         });
+        // A byte-order mark, then a stray byte, a NUL and a truncated sequence.
+        http.Get("/mangled", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content(std::string("\xEF\xBB\xBFok\xFF\0\xE8\x88", 9), "text/plain");
+        });
         http.Get("/missing", [](const httplib::Request&, httplib::Response& res) {
             res.status = 404;
             res.set_content("no such page", "text/plain");
@@ -45,6 +49,12 @@ protected:
         http.Get("/old", [](const httplib::Request&, httplib::Response& res) {
             res.set_content("redirect body", "text/plain");
             res.set_redirect("/hello");
+        });
+        http.Get("/loop", [](const httplib::Request&, httplib::Response& res) {
+            res.set_redirect("/loop");
+        });
+        http.Get("/to-file", [](const httplib::Request&, httplib::Response& res) {
+            res.set_redirect("file:///etc/hostname");
         });
         // 64 KiB with a known length, 4 KiB every 20 ms.
         http.Get("/slow-sized", [this](const httplib::Request&, httplib::Response& res) {
@@ -123,6 +133,16 @@ TEST_F(HttpRequestTest, GetsTextAndBytes) {
     EXPECT_EQ(client.ActiveCount(), 0u);
 }
 
+// Text is the body decoded as UTF-8: the mark dropped, ill-formed parts replaced; the bytes stay
+// as they came.
+TEST_F(HttpRequestTest, TextIsTheBodyDecodedAsUtf8) {
+    auto request = HttpRequest::Get(server.Url("/mangled"));
+    request.Send(client);
+    ASSERT_TRUE(PumpUntil(client, [&] { return request.IsDone(); }));
+    EXPECT_EQ(request.Text(), std::string("ok\xEF\xBF\xBD\0\xEF\xBF\xBD", 9));
+    EXPECT_EQ(request.Data().size(), 9u);
+}
+
 TEST_F(HttpRequestTest, HttpErrorsAreProtocolErrorsAndNetworkErrorsAreNot) {
     struct Case {
         std::string url;
@@ -168,6 +188,21 @@ TEST_F(HttpRequestTest, FollowsRedirectsWithoutKeepingTheirBodies) {
     EXPECT_EQ(request.Result(), RequestResult::Success);
     EXPECT_EQ(request.Text(), "hello world");
     EXPECT_EQ(request.DownloadedBytes(), 11u);
+}
+
+TEST_F(HttpRequestTest, RedirectsEndAtTheLimitAndNeverLeaveTheWeb) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"/loop", "Redirect limit exceeded"},
+        {"/to-file", "Unsupported Protocol"},
+    };
+    for (const auto& [path, error] : cases) {
+        auto request = HttpRequest::Get(server.Url(path));
+        request.Send(client);
+        ASSERT_TRUE(PumpUntil(client, [&] { return request.IsDone(); })) << path;
+        EXPECT_EQ(request.Result(), RequestResult::ConnectionError) << path;
+        EXPECT_EQ(request.Error(), error) << path;
+        EXPECT_TRUE(request.Data().empty()) << path;
+    }
 }
 
 TEST_F(HttpRequestTest, ProgressRisesWhileASizedBodyStreams) {

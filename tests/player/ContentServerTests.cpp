@@ -6,9 +6,15 @@
 #include "src/foundation/PackageConfig.h"
 #include "tests/io/TestFiles.h"
 
+#include <arpa/inet.h>
 #include <chrono>
+#include <filesystem>
+#include <functional>
 #include <gtest/gtest.h>
 #include <httplib.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace {
 
@@ -92,6 +98,85 @@ TEST(ContentServer, StopDoesNotWaitForIdleConnections) {
     const auto begin = std::chrono::steady_clock::now();
     server.Stop();
     EXPECT_LT(std::chrono::steady_clock::now() - begin, std::chrono::seconds(3));
+}
+
+// Nothing outside the folder is served through a link, a request body is refused, ranges are
+// bounded.
+TEST(ContentServer, HostileRequestsAreRefused) {
+    testfiles::TempFolder folder;
+    io::Directory::Create(folder / "root/inside");
+    io::Directory::Create(folder / "outside");
+    io::File::WriteAllText(folder / "root/inside/file", "0123456789");
+    io::File::WriteAllText(folder / "outside/secret", "private");
+    std::filesystem::create_symlink(folder / "outside/secret", folder / "root/link");
+    std::filesystem::create_directory_symlink(folder / "outside", folder / "root/dir");
+    std::filesystem::create_symlink(folder / "root/inside/file", folder / "root/inner-link");
+    player::ContentServer server(folder / "root", 0, {std::chrono::milliseconds(500), 2});
+    server.Start();
+    httplib::Client client("127.0.0.1", server.Port());
+
+    const struct {
+        const char* what;
+        std::function<httplib::Result()> send;
+        int status;
+        const char* body; // checked when given
+    } cases[] = {
+        {"a link out of the folder", [&] { return client.Get("/link"); }, 404, nullptr},
+        {"a folder link out of it", [&] { return client.Get("/dir/secret"); }, 404, nullptr},
+        {"a link that stays inside", [&] { return client.Get("/inner-link"); }, 200, "0123456789"},
+        {"a body", [&] { return client.Post("/inside/file", "abc", "text/plain"); }, 413, nullptr},
+        {"one range",
+         [&] {
+             return client.Get("/inside/file", {{"Range", "bytes=2-4"}});
+         },
+         206, "234"},
+        {"too many ranges",
+         [&] {
+             return client.Get("/inside/file", {{"Range", "bytes=0-,0-,0-,0-"}});
+         },
+         416, nullptr},
+    };
+    for (const auto& c : cases) {
+        const auto result = c.send();
+        ASSERT_TRUE(result) << c.what;
+        EXPECT_EQ(result->status, c.status) << c.what;
+        if (c.body != nullptr) {
+            EXPECT_EQ(result->body, c.body) << c.what;
+        }
+    }
+}
+
+// Clients that connect and then say nothing are dropped after the time-out: they neither keep
+// others from being answered for long nor hold Stop.
+TEST(ContentServer, SilentClientsTimeOut) {
+    testfiles::TempFolder folder;
+    io::File::WriteAllText(folder / "a", "x");
+    player::ContentServer server(folder.Path(), 0, {std::chrono::milliseconds(300), 8});
+    server.Start();
+    std::vector<int> silent;
+    for (int i = 0; i < 24; ++i) {
+        const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(static_cast<std::uint16_t>(server.Port()));
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ASSERT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+        silent.push_back(fd);
+    }
+    httplib::Client client("127.0.0.1", server.Port());
+    client.set_read_timeout(std::chrono::seconds(20));
+    const auto begin = std::chrono::steady_clock::now();
+    const auto result = client.Get("/a");
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->body, "x");
+    EXPECT_LT(std::chrono::steady_clock::now() - begin, std::chrono::seconds(10));
+
+    const auto stopBegin = std::chrono::steady_clock::now();
+    server.Stop();
+    EXPECT_LT(std::chrono::steady_clock::now() - stopBegin, std::chrono::seconds(3));
+    for (const int fd : silent) {
+        ::close(fd);
+    }
 }
 
 TEST(ContentServer, MissingFolderIsRefused) {

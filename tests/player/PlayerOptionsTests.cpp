@@ -31,11 +31,12 @@ const OptionCase kCases[] = {
          EXPECT_FALSE(o.dataFolder);
      }},
     {"FixedStepIsUncappedUnlessAskedFor",
-     {"--scene=a.json", "--fixed-dt", "0.02", "--frames=10"},
+     {"--scene=a.json", "--fixed-dt", "0.02", "--frames=10", "--time-limit", "2.5"},
      [](const PlayerOptions& o) {
          EXPECT_EQ(o.fixedDeltaTime, 0.02f);
          EXPECT_EQ(o.PacingFps(), std::nullopt);
          EXPECT_EQ(o.frameLimit, 10);
+         EXPECT_EQ(o.timeLimit, 2.5);
      }},
     {"EveryValueOption",
      {"--scene", "s", "--data", "d", "--package", "p.apk", "--resources", "r", "--fixed-dt", "1",
@@ -87,6 +88,11 @@ const OptionCase kCases[] = {
     {"NoFrames", {"--scene", "s", "--frames", "0"}, nullptr, "1 or more"},
     {"LimitAndUntilQuit",
      {"--scene", "s", "--frames", "2", "--until-quit"},
+     nullptr,
+     "exclude each other"},
+    {"ZeroTimeLimit", {"--scene", "s", "--time-limit", "0"}, nullptr, "above 0"},
+    {"TimeLimitAndUntilQuit",
+     {"--scene", "s", "--time-limit", "5", "--until-quit"},
      nullptr,
      "exclude each other"},
     {"ZeroServeRate", {"--scene", "s", "--serve", "d", "--serve-rate", "0"}, nullptr, "1 or more"},

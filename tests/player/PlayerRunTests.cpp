@@ -1,9 +1,9 @@
 // The player's run loop in-process (exit codes, frame limit, fixed and real frame time, the
 // application values from the options) and one run of the real executable on the sample scene.
 #include "apps/player/PlayerRun.h"
+#include "platform/base/Errors.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Behaviour.h"
-#include "platform/base/Errors.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/assets/Resources.h"
 #include "platform/engine/serial/TypeRegistry.h"
@@ -91,13 +91,27 @@ TEST_F(PlayerRun, TheQuitRequestEndsTheRunWithItsCode) {
     EXPECT_EQ(g_seen.deltas, (std::vector<float>{0.05f, 0.05f}));
 }
 
-TEST_F(PlayerRun, TheFrameLimitEndsTheRunWithZero) {
+// A run stopped by a limit before the game asked to quit cannot pass for a good one.
+TEST_F(PlayerRun, ALimitReachedBeforeAQuitEndsTheRunWithTheLimitCode) {
     PlayerOptions options;
     options.scene = Scene(0, 0);
     options.fixedDeltaTime = 0.01f;
     options.frameLimit = 4;
-    EXPECT_EQ(RunPlayer(options), 0);
+    EXPECT_EQ(RunPlayer(options), player::kLimitExitCode);
     EXPECT_EQ(g_seen.deltas.size(), 4u);
+
+    g_seen = {};
+    options.frameLimit.reset();
+    options.timeLimit = 0.05;
+    options.targetFps = 100;
+    EXPECT_EQ(RunPlayer(options), player::kLimitExitCode);
+    EXPECT_GE(g_seen.deltas.size(), 2u);
+
+    // A quit within the limit keeps its own code.
+    g_seen = {};
+    options.scene = Scene(2, 0);
+    options.timeLimit = 30;
+    EXPECT_EQ(RunPlayer(options), 0);
 }
 
 TEST_F(PlayerRun, RealTimeFramesArePacedToTheTargetRate) {
@@ -106,7 +120,7 @@ TEST_F(PlayerRun, RealTimeFramesArePacedToTheTargetRate) {
     options.targetFps = 100;
     options.frameLimit = 6;
     const auto start = std::chrono::steady_clock::now();
-    EXPECT_EQ(RunPlayer(options), 0);
+    EXPECT_EQ(RunPlayer(options), player::kLimitExitCode);
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     ASSERT_EQ(g_seen.deltas.size(), 6u);

@@ -14,6 +14,7 @@
 #include <fcntl.h>
 #include <functional>
 #include <gtest/gtest.h>
+#include <memory>
 #include <ostream>
 #include <poll.h>
 #include <string>
@@ -269,6 +270,40 @@ TEST(StatusLine, RedrawsInPlaceOnATerminalWithLogLinesAbove) {
         EXPECT_EQ(terminal.Read(), "\r\x1b[K[----]   0.0%");
     }
     EXPECT_EQ(terminal.Read(), "\n") << "the line is ended when the view goes";
+}
+
+// When the screen goes, its last state stays on the terminal; log lines then follow below it.
+TEST(StatusLine, LastStateStaysOnATerminalOnceTheScreenIsGone) {
+    PseudoTerminal terminal(40);
+    if (!terminal.Ok()) {
+        GTEST_SKIP() << "this machine offers no pseudo-terminal";
+    }
+    Player player;
+    auto screen = std::make_unique<Screen>();
+    LoadingStatusView::Options options;
+    options.out = terminal.Slave();
+    options.barWidth = 4;
+    LoadingStatusView view(options);
+    screen->slider->SetValue(1.0f);
+    view.Update();
+    EXPECT_EQ(terminal.Read(), "\r\x1b[K[####] 100.0%");
+    Object::DestroyImmediate(screen->root);
+    view.Update();
+    EXPECT_EQ(terminal.Read(), "\n") << "ended, not cleared";
+    Log::Info("the game runs");
+    view.Update();
+    EXPECT_EQ(terminal.Read(), "\r\x1b[Kthe game runs\n") << "no status line drawn again";
+
+    // Hidden and logged within one frame, before the view looks again: the same.
+    auto again = std::make_unique<Screen>();
+    again->slider->SetValue(1.0f);
+    view.Update();
+    EXPECT_EQ(terminal.Read(), "\r\x1b[K[####] 100.0%");
+    Object::DestroyImmediate(again->root);
+    Log::Info("start-up finished");
+    Log::Info("quit");
+    view.Update();
+    EXPECT_EQ(terminal.Read(), "\n\r\x1b[Kstart-up finished\n\r\x1b[Kquit\n");
 }
 
 } // namespace

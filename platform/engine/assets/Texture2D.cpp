@@ -3,6 +3,7 @@
 #include "platform/base/Errors.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -31,6 +32,8 @@ bool IsPng(std::span<const std::uint8_t> b) {
 bool IsJpeg(std::span<const std::uint8_t> b) {
     return b.size() >= 3 && b[0] == 0xFF && b[1] == 0xD8 && b[2] == 0xFF;
 }
+
+std::atomic<int> s_maxDecodedSize{8192};
 
 std::uint8_t ToByte(float v) {
     return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
@@ -86,9 +89,10 @@ bool Texture2D::LoadImage(std::span<const std::uint8_t> bytes) {
     if (stbi_info_from_memory(bytes.data(), length, &width, &height, &channels) == 0) {
         return Fail(std::string("damaged image: ") + stbi_failure_reason());
     }
-    if (width <= 0 || height <= 0 || width > kMaxSize || height > kMaxSize) {
+    const int maxSize = MaxDecodedSize();
+    if (width <= 0 || height <= 0 || width > maxSize || height > maxSize) {
         return Fail("the image is " + std::to_string(width) + " x " + std::to_string(height) +
-                    " pixels; at most " + std::to_string(kMaxSize) + " per side are accepted");
+                    " pixels; at most " + std::to_string(maxSize) + " per side are accepted");
     }
     std::unique_ptr<stbi_uc, void (*)(void*)> pixels(
         stbi_load_from_memory(bytes.data(), length, &width, &height, &channels, 4),
@@ -102,6 +106,14 @@ bool Texture2D::LoadImage(std::span<const std::uint8_t> bytes) {
     m_pixels.assign(pixels.get(), pixels.get() + size);
     LastErrorText().clear();
     return true;
+}
+
+int Texture2D::MaxDecodedSize() noexcept {
+    return s_maxDecodedSize.load(std::memory_order_relaxed);
+}
+
+void Texture2D::SetMaxDecodedSize(int pixels) noexcept {
+    s_maxDecodedSize.store(std::clamp(pixels, 1, kMaxSize), std::memory_order_relaxed);
 }
 
 const std::string& Texture2D::LastError() noexcept {

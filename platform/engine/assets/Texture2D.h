@@ -15,9 +15,15 @@ namespace engine {
 
 class Texture2D final : public Object {
 public:
-    // Largest width or height LoadImage accepts (pixels), as GPUs commonly allow; larger images
-    // are refused before any pixel memory is reserved.
+    // Largest width or height of any texture (pixels), as GPUs commonly allow.
     static constexpr int kMaxSize = 16384;
+
+    // Largest width or height LoadImage decodes (pixels; default 8192, well above any screen,
+    // at most kMaxSize). Downloaded or stored pictures come from outside: a larger one is
+    // refused from its header, before any pixel memory is reserved (16384 x 16384 would take
+    // 1 GiB). Any thread may read it; set it before decoding starts.
+    static int MaxDecodedSize() noexcept;
+    static void SetMaxDecodedSize(int pixels) noexcept;
 
     // A texture of the given size (0 x 0 allowed), every pixel transparent black. Throws
     // ArgumentOutOfRangeException for a negative size or one above kMaxSize.
@@ -34,7 +40,7 @@ public:
     void SetPixel(int x, int y, const Color& color);
 
     // Decodes a PNG or JPEG image into this texture, which takes the image's size. False (and
-    // the texture unchanged) for other or damaged data and for images above kMaxSize;
+    // the texture unchanged) for other or damaged data and for images above MaxDecodedSize();
     // LastError() then says why.
     bool LoadImage(std::span<const std::uint8_t> bytes);
     // Per thread: the reason of the last failed LoadImage on this thread.

@@ -3,6 +3,7 @@
 // as from any hook.
 #pragma once
 
+#include "platform/engine/Editor.h"
 #include "platform/engine/ObjectPtr.h"
 #include "platform/engine/render/RenderTexture.h"
 
@@ -30,12 +31,6 @@ class ValuesEditedHook {
 public:
     virtual ~ValuesEditedHook() = default;
     virtual void OnValidate() = 0;
-};
-
-class Editor {
-public:
-    // Tells the behaviour (when it takes the hook) that its values were edited.
-    static void ValuesEdited(Behaviour& behaviour);
 };
 
 } // namespace engine

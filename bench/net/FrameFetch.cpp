@@ -1,0 +1,189 @@
+#include "bench/net/FrameFetch.h"
+
+#include "bench/net/BenchServer.h"
+#include "platform/engine/Behaviour.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Player.h"
+#include "platform/net/HttpRequest.h"
+#include "platform/net/PlayerPump.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <optional>
+#include <thread>
+#include <vector>
+
+namespace framefetch {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int kTotal = 1000;
+constexpr int kWorkers = 12;
+
+class Host : public engine::Behaviour {};
+
+struct Fetch {
+    std::vector<std::string> urls;
+    int next = 0;
+    int finished = 0;
+    int failed = 0;
+};
+
+engine::Task Worker(Fetch& fetch) {
+    while (fetch.next < kTotal) {
+        auto request = net::HttpRequest::Get(fetch.urls[static_cast<std::size_t>(fetch.next++)]);
+        request.Send();
+        while (!request.IsDone())
+            co_await engine::NextFrame();
+        if (request.Result() != net::RequestResult::Success ||
+            request.DownloadedBytes() != benchserver::kBlobSize) {
+            if (fetch.failed++ == 0)
+                std::fprintf(stderr, "request failed: %s\n", request.Error().c_str());
+        }
+        ++fetch.finished;
+    }
+}
+
+// Steps the player at the given rate (0: back to back) until done() holds; the time inside each
+// Step is the main thread's cost of that frame.
+template <class Done>
+int StepUntil(engine::Player& player, double fps, std::vector<double>& frameMicros, Done done) {
+    const auto period =
+        fps > 0
+            ? std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps))
+            : Clock::duration::zero();
+    auto deadline = Clock::now();
+    int frames = 0;
+    while (!done()) {
+        const auto start = Clock::now();
+        player.Step(fps > 0 ? static_cast<float>(1.0 / fps) : 0.0f);
+        frameMicros.push_back(
+            std::chrono::duration<double, std::micro>(Clock::now() - start).count());
+        ++frames;
+        if (fps > 0) {
+            deadline += period;
+            std::this_thread::sleep_until(deadline);
+        }
+    }
+    return frames;
+}
+
+double Percentile(std::vector<double> values, double fraction) {
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    const auto index = static_cast<std::size_t>(fraction * static_cast<double>(values.size() - 1));
+    return values[index];
+}
+
+double Mean(const std::vector<double>& values) {
+    double sum = 0;
+    for (double v : values)
+        sum += v;
+    return values.empty() ? 0 : sum / static_cast<double>(values.size());
+}
+
+// Frame hooks around the client's own hook: the part of each frame that the client's Pump (and
+// the main queue's drain) takes.
+struct PumpTimer {
+    Clock::time_point start;
+    double totalMicros = 0;
+};
+
+void AttachTimed(engine::Player& player, PumpTimer& timer) {
+    player.AddFrameHook([&timer] { timer.start = Clock::now(); });
+    net::AttachToPlayer(player);
+    player.AddFrameHook([&timer] {
+        timer.totalMicros +=
+            std::chrono::duration<double, std::micro>(Clock::now() - timer.start).count();
+    });
+}
+
+} // namespace
+
+int RunFrameFetch(const std::string& base, double fps) {
+    engine::Player player;
+    PumpTimer pump;
+    AttachTimed(player, pump);
+    auto host = engine::GameObject::Create<Host>("Fetcher")->GetComponent<Host>();
+    Fetch fetch;
+    for (int i = 0; i < kTotal; ++i)
+        fetch.urls.push_back(base + "/blob/" + std::to_string(i));
+    std::vector<double> frameMicros;
+    frameMicros.reserve(1 << 20);
+    const auto start = Clock::now();
+    for (int i = 0; i < kWorkers; ++i)
+        host->StartTask(Worker(fetch));
+    const int frames =
+        StepUntil(player, fps, frameMicros, [&] { return fetch.finished == kTotal; });
+    const double wallMs = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    const int floorFrames = (kTotal + kWorkers - 1) / kWorkers;
+    std::printf("frame-fetch fps=%g frames=%d floor=%d frames/floor=%.3f wall_ms=%.1f "
+                "step_us_mean=%.1f step_us_p50=%.1f step_us_p99=%.1f step_us_max=%.1f "
+                "pump_us_mean=%.2f failed=%d\n",
+                fps, frames, floorFrames, static_cast<double>(frames) / floorFrames, wallMs,
+                Mean(frameMicros), Percentile(frameMicros, 0.5), Percentile(frameMicros, 0.99),
+                Percentile(frameMicros, 1.0), pump.totalMicros / frames, fetch.failed);
+    return fetch.failed == 0 ? 0 : 1;
+}
+
+namespace {
+
+// Sends one GET in its Update when asked, and notes in which later frame's Update it is done.
+class UpdateSender : public engine::Behaviour {
+public:
+    std::string url;
+    bool sendNow = false;
+    std::optional<net::HttpRequest> request;
+    int framesWaited = 0;
+    std::vector<int> waits;
+    int failed = 0;
+
+protected:
+    void Update() override {
+        if (request) {
+            ++framesWaited;
+            if (request->IsDone()) {
+                failed += request->Result() != net::RequestResult::Success;
+                waits.push_back(framesWaited);
+                request.reset();
+            }
+        }
+        if (sendNow && !request) {
+            sendNow = false;
+            request = net::HttpRequest::Get(url);
+            request->Send();
+            framesWaited = 0;
+        }
+    }
+};
+
+} // namespace
+
+int RunUpdateGet(const std::string& base, double fps, int trials) {
+    engine::Player player;
+    net::AttachToPlayer(player);
+    auto sender = engine::GameObject::Create<UpdateSender>("Sender")->GetComponent<UpdateSender>();
+    sender->url = base + "/small";
+    std::vector<double> frameMicros;
+    for (int i = 0; i < trials; ++i) {
+        // A frame without a request between trials, so each send is a fresh one.
+        StepUntil(player, fps, frameMicros, [n = 0]() mutable { return n++ == 1; });
+        sender->sendNow = true;
+        const auto wanted = static_cast<std::size_t>(i + 1);
+        StepUntil(player, fps, frameMicros, [&] { return sender->waits.size() == wanted; });
+    }
+    int nextFrame = 0, worst = 0;
+    for (int wait : sender->waits) {
+        nextFrame += wait == 1;
+        worst = std::max(worst, wait);
+    }
+    std::printf("update-get fps=%g trials=%d done_by_next_update=%d worst_frames=%d failed=%d\n",
+                fps, trials, nextFrame, worst, sender->failed);
+    return sender->failed == 0 ? 0 : 1;
+}
+
+} // namespace framefetch

@@ -1,0 +1,344 @@
+// The controller's own steps driven directly (no driver): push-back out of each collider kind,
+// the ground probe's records, the slope limit on a 70 degree slope, the sphere layout and the
+// missing-layer and missing-capsule cases.
+#include "platform/engine/assets/Mesh.h"
+#include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/MeshCollider.h"
+#include "platform/physics/SphereCollider.h"
+#include "src/movement/LayersManager.h"
+#include "tests/engine/EngineTestSupport.h"
+#include "tests/movement/MovementTestScene.h"
+
+#include <cmath>
+
+using namespace movementtest;
+
+namespace {
+
+constexpr float kTolerance = 1e-3f;
+
+// A controller alone, clamping and slope limit off unless a test turns them on.
+Character Bare(const Vector3& position, int spheres = 2) {
+    Character c = MakeCharacter(position, Vector3::forward, /*driver=*/false, spheres);
+    c.controller->DisableClamping();
+    c.controller->DisableSlopeLimit();
+    return c;
+}
+
+void Collide(Character& c) {
+    c.controller->initialPosition = c.Position();
+    c.controller->CollideWithWorld();
+}
+
+template <class C> ObjectPtr<C> Solid(const char* name, const Vector3& position) {
+    ObjectPtr<GameObject> go = GameObject::Create(name);
+    go->SetLayer(kGroundLayer);
+    go->GetTransform().SetPosition(position);
+    return go->AddComponent<C>();
+}
+
+TEST_F(MovementTest, PushBackMovesASphereOutOfEachKind) {
+    // A lone feet sphere (centre 0.5 above the transform) overlapping or inside each collider
+    // ends one radius from its surface, along the way out the closest point gives.
+    {
+        // Outside a box face, reaching 0.2 into it: moved back by 0.2.
+        MakeBox("Wall", Vector3(10.5f, 0.5f, 3), Vector3(1, 4, 4)); // face x = 10
+        Character c = Bare(Vector3(9.7f, 0, 3), 1);
+        Collide(c);
+        ExpectNear(c.Position(), Vector3(9.5f, 0, 3), kTolerance, "outside a box");
+        Object::DestroyImmediate(c.object.Get());
+    }
+    {
+        // Centre inside a box, nearest its +x face: out through it, a radius beyond.
+        MakeBox("Block", Vector3(20, 0.5f, 3), Vector3(2, 4, 4)); // faces x = 19, 21
+        Character c = Bare(Vector3(20.7f, 0, 3), 1);
+        Collide(c);
+        ExpectNear(c.Position(), Vector3(21.5f, 0, 3), kTolerance, "inside a box");
+        Object::DestroyImmediate(c.object.Get());
+    }
+    {
+        // Centre inside a sphere of radius 1.5 at (30, 0.5, 3), 0.4 off its centre along x.
+        auto sphere = Solid<physics::SphereCollider>("Ball", Vector3(30, 0.5f, 3));
+        sphere->SetRadius(1.5f);
+        Character c = Bare(Vector3(30.4f, 0, 3), 1);
+        Collide(c);
+        ExpectNear(c.Position(), Vector3(30 + 1.5f + kRadius, 0, 3), kTolerance, "inside a sphere");
+        Object::DestroyImmediate(c.object.Get());
+    }
+    {
+        // Centre inside a capsule lying along z, 0.1 above its axis.
+        auto capsule = Solid<physics::CapsuleCollider>("Pipe", Vector3(40, 0.4f, 3));
+        capsule->SetDirection(2);
+        capsule->SetHeight(6.0f);
+        Character c = Bare(Vector3(40, 0, 3), 1);
+        Collide(c);
+        ExpectNear(c.Position(), Vector3(40, 0.4f + 0.5f + kRadius - 0.5f, 3), kTolerance,
+                   "inside a capsule");
+        Object::DestroyImmediate(c.object.Get());
+    }
+    {
+        // Centre 0.1 under an up-facing mesh floor: the ray up meets only its back, so the
+        // centre counts as inside and goes up through it, a radius beyond.
+        ObjectPtr<Mesh> quad = Object::CreateAsset<Mesh>();
+        quad->vertices = {{-2, 0, -2}, {-2, 0, 2}, {2, 0, 2}, {2, 0, -2}};
+        quad->triangles = {0, 1, 2, 0, 2, 3};
+        auto mesh = Solid<physics::MeshCollider>("Floor", Vector3(50, 1, 3));
+        mesh->SetMesh(quad);
+        Character c = Bare(Vector3(50, 0.4f, 3), 1); // centre at y = 0.9
+        Collide(c);
+        ExpectNear(c.Position(), Vector3(50, 1.0f + kRadius - 0.5f, 3), kTolerance, "under a mesh");
+        Object::DestroyImmediate(c.object.Get());
+    }
+}
+
+TEST_F(MovementTest, AClosestPointAtTheWorldOriginIsNeverPushedOutOf) {
+    MakeBox("Floor", Vector3(0, -0.5f, 0), Vector3(2, 1, 2)); // top face through the origin
+    Character atOrigin = Bare(Vector3(0, -0.2f, 0));          // closest point: the origin
+    Collide(atOrigin);
+    ExpectNear(atOrigin.Position(), Vector3(0, -0.2f, 0), 1e-6f, "not pushed");
+    Object::DestroyImmediate(atOrigin.object.Get());
+    Character beside = Bare(Vector3(0.5f, -0.2f, 0));
+    Collide(beside);
+    ExpectNear(beside.Position(), Vector3(0.5f, 0, 0), kTolerance, "pushed up");
+}
+
+TEST_F(MovementTest, RestingAgainstAWallUsesEveryPushBackPass) {
+    MakeBox("Floor", Vector3(0, -0.5f, 0), Vector3(20, 1, 20));
+    MakeBox("Wall", Vector3(3.5f, 2, 0), Vector3(1, 4, 10)); // face x = 3
+    Character c = Bare(Vector3(2.5f, 0, 1)); // touching the face, not reaching into it
+    // The wall is met by every pass (a contact, though nothing moves): the last overlap query
+    // of the frame still holds it and the character has not moved.
+    for (int passes : {1, 2, 5}) {
+        c.controller->recursivePushBack = passes;
+        Collide(c);
+        ExpectNear(c.Position(), Vector3(2.5f, 0, 1), 1e-4f, "resting");
+        EXPECT_EQ(c.controller->overlappingColliders.size(), 2u); // feet sphere: wall and floor
+    }
+}
+
+TEST_F(MovementTest, OnePassMovesOutOfEveryOverlappedColliderInTurn) {
+    // Two walls meeting at a right angle along the vertical line x = 0, z = 0 (faces x = 0 and
+    // z = 0, the corner's inside towards +x +z). A sphere reaching into both is pushed out of
+    // each in turn within one pass (the overlap list is not queried again after a push), ending
+    // one radius from each face; further passes keep it there.
+    MakeBox("WallX", Vector3(-0.5f, 1, 2), Vector3(1, 4, 6));
+    MakeBox("WallZ", Vector3(2, 1, -0.5f), Vector3(6, 4, 1));
+    for (int passes : {1, 3}) {
+        Character c = Bare(Vector3(0.3f, 0, 0.2f), 1);
+        c.controller->recursivePushBack = passes;
+        Collide(c);
+        ExpectNear(c.Position(), Vector3(kRadius, 0, kRadius), kTolerance, "settled");
+        Object::DestroyImmediate(c.object.Get());
+    }
+}
+
+TEST_F(MovementTest, SphereLayoutFollowsTheCapsuleAndTheCount) {
+    struct Case {
+        int spheres;
+        std::vector<float> offsets;
+    } cases[] = {
+        {1, {0.5f}}, {2, {0.5f, 1.5f}}, {3, {0.5f, 0.5f, 1.5f}}, {4, {0.5f, 0.5f, 0.5f, 1.5f}}};
+    for (const Case& k : cases) {
+        Character c = Bare(Vector3(0, 5, 0), k.spheres);
+        const auto& spheres = c.controller->collisionSpheres;
+        ASSERT_EQ(spheres.size(), k.offsets.size());
+        for (std::size_t i = 0; i < spheres.size(); ++i) {
+            EXPECT_FLOAT_EQ(spheres[i].offset, k.offsets[i]) << k.spheres << " sphere " << i;
+            EXPECT_EQ(spheres[i].isFeet, i == 0);
+            EXPECT_EQ(spheres[i].isHead, i + 1 == spheres.size() && i != 0);
+        }
+        EXPECT_TRUE(c.controller->feet.isFeet);
+        EXPECT_FLOAT_EQ(c.controller->radius, kRadius);
+        Object::DestroyImmediate(c.object.Get());
+    }
+}
+
+TEST_F(MovementTest, LevelGroundStraightBelowKeepsOnlyTheCurrentGround) {
+    MakeBox("Floor", Vector3(0, -0.5f, 0), Vector3(20, 1, 20));
+    Character c = Bare(Vector3(1, 0.3f, 1));
+    const auto& controller = *c.controller;
+    ASSERT_TRUE(controller._currentGround.isValid); // probed at creation
+    EXPECT_NEAR(controller._currentGround.distance, 0.3f, kTolerance);
+    ExpectNear(controller._currentGround.point, Vector3(1, 0, 1), kTolerance, "point below");
+    EXPECT_FALSE(controller._nearGround.isValid);
+    EXPECT_FALSE(controller._farGround.isValid);
+    EXPECT_FALSE(controller._flushGround.isValid);
+    // Grounded exactly when that distance is within the asked one.
+    EXPECT_TRUE(c.controller->IsGrounded(0.31f));
+    EXPECT_FALSE(c.controller->IsGrounded(0.29f));
+    // With clamping on, the frame snaps it down by that distance.
+    c.controller->EnableClamping();
+    Collide(c);
+    ExpectNear(c.Position(), Vector3(1, 0, 1), kTolerance, "clamped");
+}
+
+TEST_F(MovementTest, AMissedNearRayIsValidGroundWithAZeroNormal) {
+    // The feet sphere rests on a box edge with its centre 0.3 beyond it: the cast meets the
+    // edge, the near ray (0.08 towards the centre) passes beyond the edge and meets nothing.
+    MakeBox("Block", Vector3(0.5f, -0.5f, 5), Vector3(1, 1, 4)); // top y = 0, edge x = 1
+    const float beyond = 0.3f;
+    const float centerHeight = std::sqrt(kRadius * kRadius - beyond * beyond);
+    Character c = Bare(Vector3(1 + beyond, centerHeight - kRadius, 5));
+    const auto& controller = *c.controller;
+    ASSERT_TRUE(controller._currentGround.isValid);
+    EXPECT_NEAR(controller._currentGround.distance, 0.0f, kTolerance);
+    ASSERT_TRUE(controller._nearGround.isValid);
+    EXPECT_EQ(controller._nearGround.normal, Vector3::zero);
+    EXPECT_EQ(controller._nearGround.distance, 0.0f);
+    EXPECT_TRUE(controller._farGround.isValid);
+    EXPECT_FALSE(controller._flushGround.isValid); // the edge is walkable
+    // Not steady ground (0.3 off centre is beyond half a radius), but the missed near ray
+    // (distance 0) passes the near-ground test.
+    EXPECT_TRUE(c.controller->IsGrounded(0.01f));
+}
+
+TEST_F(MovementTest, AGrazedEdgeDoesNotClampTheCharacterDown) {
+    // Resting on an edge with the centre 0.45 beyond it: the smaller cast sphere meets the
+    // edge almost side-on and the full-size sphere rebuilt from it sits above the start.
+    MakeBox("Block", Vector3(0.5f, -0.5f, 5), Vector3(1, 1, 4)); // edge x = 1
+    const float beyond = 0.45f;
+    const float centerHeight = std::sqrt(kRadius * kRadius - beyond * beyond);
+    const Vector3 start(1 + beyond, centerHeight - kRadius, 5);
+    Character c = Bare(start);
+    ASSERT_TRUE(c.controller->_currentGround.isValid);
+    EXPECT_EQ(c.controller->_currentGround.distance, 0.0f);
+    c.controller->EnableClamping();
+    Collide(c);
+    ExpectNear(c.Position(), start, kTolerance, "left on the edge");
+}
+
+struct SteepSlope {
+    Vector3 n, up = Vector3::up, across, downhill;
+    Vector3 surfacePoint;
+};
+
+// A plane turned 70 degrees from level, rising towards +x, and a floor at y = -5 under it.
+SteepSlope MakeSteepSlope() {
+    Quaternion tilt = Quaternion::AngleAxis(70.0f, Vector3::forward);
+    if ((tilt * Vector3::up).x > 0.0f) {
+        tilt = Quaternion::AngleAxis(-70.0f, Vector3::forward);
+    }
+    SteepSlope s;
+    s.n = tilt * Vector3::up;
+    const Vector3 center(0, -0.5f, 0);
+    MakeBox("Slope", center, Vector3(60, 1, 60), tilt);
+    MakeBox("Floor", Vector3(0, -5.5f, 0), Vector3(100, 1, 100));
+    s.surfacePoint = center + s.n * 0.5f;
+    s.across = Vector3::Cross(s.up, s.n).Normalized();
+    s.downhill = Vector3::Cross(Vector3::Cross(s.up, s.n), s.n).Normalized();
+    return s;
+}
+
+TEST_F(MovementTest, NoClimbingUpASteepSlopeButAcrossAndDownAreKept) {
+    const SteepSlope slope = MakeSteepSlope();
+    // The feet sphere touching the slope: centre one radius out along its normal.
+    const Vector3 rest = slope.surfacePoint + slope.n * kRadius - Vector3::up * kRadius;
+    const Vector3 uphill = -slope.downhill;
+    struct Case {
+        const char* what;
+        Vector3 move;
+        bool kept;
+    } cases[] = {
+        {"up the slope", uphill * 0.1f, false},
+        {"horizontally into the slope", Vector3(0.1f, 0, 0), false},
+        {"down the slope", slope.downhill * 0.1f, true},
+        {"across and a little down", (slope.across + slope.downhill * 0.2f) * 0.1f, true},
+    };
+    for (const Case& k : cases) {
+        Character c = Bare(rest);
+        c.controller->EnableSlopeLimit();
+        c.controller->EnableClamping();
+        ASSERT_NEAR(Vector3::Angle(c.controller->_currentGround.normal, Vector3::up), 70.0f, 0.01f);
+        // The flush ray runs down the slope to the floor: steep ground starts it.
+        EXPECT_TRUE(c.controller->_flushGround.isValid);
+        c.controller->initialPosition = rest;
+        c.transform().SetPosition(rest + k.move);
+        c.controller->CollideWithWorld();
+        const Vector3 moved = c.Position() - rest;
+        // Whatever happens, the sphere stays on the slope's surface.
+        EXPECT_NEAR(
+            Vector3::Dot(c.Position() + Vector3::up * kRadius - slope.surfacePoint, slope.n),
+            kRadius, kTolerance)
+            << k.what;
+        if (k.kept) {
+            ExpectNear(moved, k.move, kTolerance, k.what);
+        } else {
+            EXPECT_LT(Vector3::Dot(moved, Vector3::up), kTolerance) << k.what;
+        }
+        Object::DestroyImmediate(c.object.Get());
+    }
+}
+
+TEST_F(MovementTest, LevelGroundNeverStartsTheFlushRay) {
+    MakeBox("Floor", Vector3(0, -0.5f, 0), Vector3(20, 1, 20));
+    MakeBox("Step", Vector3(0.5f, 0.5f, 5), Vector3(1, 1, 4)); // a ledge to hang over
+    Character c = Bare(Vector3(1.3f, 1 + std::sqrt(0.16f) - 0.5f, 5));
+    EXPECT_TRUE(c.controller->_farGround.isValid);
+    EXPECT_FALSE(c.controller->_flushGround.isValid);
+}
+
+TEST_F(MovementTest, WithoutTheTemporaryLayerPushBackStillWorks) {
+    LayerMask::SetLayerName(kTempLayer, "");
+    enginetest::LogCapture errors({LogType::Error});
+    MakeBox("Wall", Vector3(10.5f, 0.5f, 3), Vector3(1, 4, 4)); // face x = 10
+    Character c = Bare(Vector3(9.7f, 0, 3));
+    EXPECT_EQ(c.controller->_temporaryLayerIndex, -1);
+    ASSERT_EQ(errors.lines.size(), 1u);
+    EXPECT_TRUE(errors.Contains("TempCast"));
+    Collide(c);
+    Collide(c);
+    ExpectNear(c.Position(), Vector3(9.5f, 0, 3), kTolerance, "pushed by the wall alone");
+    EXPECT_EQ(errors.lines.size(), 1u);
+}
+
+TEST_F(MovementTest, WithoutACapsuleTheControllerWarnsAndMeasuresNothing) {
+    enginetest::LogCapture warnings;
+    ObjectPtr<GameObject> go = GameObject::Create("NoCapsule");
+    ObjectPtr<CustomController> controller = go->AddComponent<CustomController>();
+    EXPECT_TRUE(warnings.Contains("Please attach a capsule collider to character"));
+    EXPECT_TRUE(controller->collisionSpheres.empty());
+    EXPECT_EQ(controller->radius, 0.0f);
+    controller->CollideWithWorld();
+}
+
+TEST_F(MovementTest, TheSharedMasksAreThoseOfTheLastCreated) {
+    LayersManager::colLayers = LayerMask(1u);
+    MakeBox("Floor", Vector3(0, -0.5f, 0), Vector3(20, 1, 20));
+    Character first = Bare(Vector3(1, 0, 1));
+    EXPECT_EQ(LayersManager::colLayers.Value(), CustomController::kDefaultLayers);
+    EXPECT_EQ(LayersManager::walk.Value(), CustomController::kDefaultLayers);
+    ObjectPtr<GameObject> settings = GameObject::Create("Layers");
+    settings->SetActive(false);
+    ObjectPtr<LayersManager> layers = settings->AddComponent<LayersManager>();
+    layers->collisionLayers = LayerMask(1u << 9);
+    layers->walkable = LayerMask(1u << 10);
+    settings->SetActive(true);
+    EXPECT_EQ(LayersManager::colLayers.Value(), 1u << 9);
+    EXPECT_EQ(LayersManager::walk.Value(), 1u << 10);
+    // Ground on layer 20 is no longer walkable: the probe finds nothing.
+    Collide(first);
+    EXPECT_FALSE(first.controller->_currentGround.isValid);
+    // A character made later sets both masks back to layers 20 and 21.
+    Bare(Vector3(3, 0, 1));
+    EXPECT_EQ(LayersManager::colLayers.Value(), CustomController::kDefaultLayers);
+    EXPECT_EQ(LayersManager::walk.Value(), CustomController::kDefaultLayers);
+}
+
+TEST_F(MovementTest, GizmosDrawEachSphereInBlue) {
+    Character c = Bare(Vector3(0, 2, 0));
+    Gizmos::Clear();
+    player.Step(kFrame);
+    player.DrawGizmos();
+    const auto& records = Gizmos::Recorded();
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_EQ(records[0].kind, GizmoRecord::Kind::WireSphere);
+    EXPECT_EQ(records[0].color, Color(0, 0, 1, 1));
+    ExpectNear(records[1].from, Vector3(0, 3.5f, 0), 1e-5f, "head sphere");
+    EXPECT_FLOAT_EQ(records[1].radius, kRadius);
+    Gizmos::Clear();
+    c.controller->debugSpheres = false;
+    player.DrawGizmos();
+    EXPECT_TRUE(Gizmos::Recorded().empty());
+}
+
+} // namespace
