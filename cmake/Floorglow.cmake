@@ -26,28 +26,32 @@ function(floorglow_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
 endfunction()
 
-# floorglow_library(name SOURCES ... DEPS ...): one static library per subsystem or platform kind.
-# Its include root is the repository's root, so code includes "platform/engine/X.h" or
-# "src/assets/Y.h".
+# floorglow_library(name SOURCES ... [PUBLIC_DEPS ...] [PRIVATE_DEPS ...] [DEPS ...]): one static
+# library per subsystem or platform kind. Its include root is the repository's root, so code
+# includes "platform/engine/X.h" or "src/assets/Y.h".
+# PUBLIC_DEPS: what the library's public headers need (passed on to its users); PRIVATE_DEPS: what
+# only its sources use (still linked into its users' programs, but not offered to their code).
+# Say which, so that each layer's real uses stay visible. DEPS, the older form, links publicly.
 function(floorglow_library name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;PUBLIC_DEPS;PRIVATE_DEPS" ${ARGN})
   add_library(${name} STATIC ${ARG_SOURCES})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
-  target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+  target_link_libraries(${name} PUBLIC ${ARG_DEPS} ${ARG_PUBLIC_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
   floorglow_warnings(${name})
 endfunction()
 
-# floorglow_test(name SOURCES ... DEPS ... [LABELS ...]): one GoogleTest program, its cases
-# registered with CTest. Programs labelled "tsan" are also collected in the target
+# floorglow_test(name SOURCES ... DEPS ... [LABELS ...] [TEST_PREFIX p]): one GoogleTest program,
+# its cases registered with CTest (their names prefixed with p, for a second program that runs the
+# same cases another way). Programs labelled "tsan" are also collected in the target
 # floorglow_tsan_tests, which the ThreadSanitizer run builds instead of everything.
 function(floorglow_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "" "TEST_PREFIX" "SOURCES;DEPS;LABELS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gmock GTest::gtest_main Threads::Threads)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
   floorglow_warnings(${name})
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-    PROPERTIES LABELS "${ARG_LABELS}")
+    TEST_PREFIX "${ARG_TEST_PREFIX}" PROPERTIES LABELS "${ARG_LABELS}")
   if("tsan" IN_LIST ARG_LABELS)
     floorglow_tsan_program(${name})
   endif()

@@ -1,10 +1,10 @@
 // ForceAspectRatio in a frame: 1,000 cameras held at 16:9, against a baseline behaviour that sets
 // the same aspect on a camera it found once. Both report time and heap allocations per frame
 // (target: none).
-#include "bench/common/AllocationCounter.h"
-#include "platform/engine/render/Camera.h"
+#include "bench/common/FrameMeasure.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Player.h"
+#include "platform/engine/render/Camera.h"
 #include "src/components/ForceAspectRatio.h"
 
 #include <benchmark/benchmark.h>
@@ -27,16 +27,7 @@ template <class Holder> void BM_AspectFrame(benchmark::State& state) {
         go->AddComponent<engine::Camera>();
         go->AddComponent<Holder>();
     }
-    for (int i = 0; i < 3; ++i)
-        player.Step(1.0f / 60.0f);
-    benchalloc::StartCounting();
-    std::int64_t frames = 0;
-    for (auto _ : state) {
-        player.Step(1.0f / 60.0f);
-        ++frames;
-    }
-    state.counters["allocs/frame"] =
-        static_cast<double>(benchalloc::StopCounting()) / static_cast<double>(frames);
+    benchframes::MeasureFrames(state, player);
 }
 
 BENCHMARK_TEMPLATE(BM_AspectFrame, ForceAspectRatio)->Unit(benchmark::kMicrosecond);

@@ -2,7 +2,7 @@
 // a baseline behaviour that writes the same texture offset to a material it found once. Each
 // reports time and heap allocations per frame (target: none once steady). The blur and the
 // lightning report allocations and temporaries made after their first frame.
-#include "bench/common/AllocationCounter.h"
+#include "bench/common/FrameMeasure.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Player.h"
 #include "platform/engine/Time.h"
@@ -34,18 +34,7 @@ private:
     float m_offset = 0.0f;
 };
 
-void Measure(benchmark::State& state, engine::Player& player) {
-    for (int i = 0; i < 3; ++i)
-        player.Step(1.0f / 60.0f);
-    benchalloc::StartCounting();
-    std::int64_t frames = 0;
-    for (auto _ : state) {
-        player.Step(1.0f / 60.0f);
-        ++frames;
-    }
-    state.counters["allocs/frame"] =
-        static_cast<double>(benchalloc::StopCounting()) / static_cast<double>(frames);
-}
+using benchframes::MeasureFrames;
 
 template <class Effect> void BM_Effects(benchmark::State& state) {
     engine::Player player;
@@ -67,7 +56,7 @@ template <class Effect> void BM_Effects(benchmark::State& state) {
             go->GetComponent<UV_mesh>()->uvOffsetSpeed = engine::Vector2(0.5f, 0.25f);
         go->SetActive(true);
     }
-    Measure(state, player);
+    MeasureFrames(state, player);
 }
 
 void BM_BlurCamera(benchmark::State& state) {
@@ -78,7 +67,7 @@ void BM_BlurCamera(benchmark::State& state) {
     go->AddComponent<RapidBlurEffect>();
     player.Step(1.0f / 60.0f);
     const std::size_t made = engine::RenderTexture::TemporaryMadeCount();
-    Measure(state, player);
+    MeasureFrames(state, player);
     state.counters["temporaries made after frame 1"] =
         static_cast<double>(engine::RenderTexture::TemporaryMadeCount() - made);
 }
@@ -94,7 +83,7 @@ void BM_Lightning(benchmark::State& state) {
     to->GetTransform().SetPosition(engine::Vector3(10.0f, 0.0f, 0.0f));
     lightning->target = engine::ObjectPtr<engine::Transform>(&to->GetTransform());
     go->SetActive(true);
-    Measure(state, player);
+    MeasureFrames(state, player);
 }
 
 BENCHMARK_TEMPLATE(BM_Effects, FxUVdh)->Unit(benchmark::kMicrosecond);

@@ -3,7 +3,10 @@
 // - BM_OpenFromMemory/N: open a bundle of N entries from bytes (reads the archive's directory);
 // - BM_LoadByName/N: look up and load one asset by its short name, after the bundle's first load
 //   of it (the lookup a bundle request or an asset item makes again and again);
-// - BM_LoadAllText/N: open and load every entry as a text asset (the Lua item at start).
+// - BM_LoadAllText/N: open and load every entry as a text asset (the Lua item at start);
+// - BM_UnloadBundles/N: unload N bundles of 32 loaded assets each with their objects (target for
+//   1,000: under 20 ms), paired in every iteration with its baseline: destroying as many loose
+//   assets (N x 33, the bundles' objects and the bundles) one by one, the two in turns.
 #include "platform/engine/AssetBundle.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Player.h"
@@ -11,6 +14,7 @@
 #include "platform/io/Bytes.h"
 
 #include <benchmark/benchmark.h>
+#include <chrono>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -92,6 +96,58 @@ void BM_LoadAllText(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_LoadAllText)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+void BM_UnloadBundles(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
+    engine::Player player;
+    const auto count = static_cast<std::size_t>(state.range(0));
+    constexpr int kAssets = 32;
+    const io::Bytes bytes = MakeBundle(kAssets);
+    double baselineSeconds = 0.0;
+    std::size_t assets = 0;
+    bool baselineFirst = false;
+    for (auto _ : state) {
+        std::vector<engine::ObjectPtr<engine::AssetBundle>> bundles;
+        std::vector<engine::ObjectPtr<engine::Object>> loose;
+        for (std::size_t i = 0; i < count; ++i) {
+            bundles.push_back(engine::AssetBundle::LoadFromMemory(bytes));
+            assets += bundles.back()->LoadAllAssets().size();
+            for (int a = 0; a <= kAssets; ++a) {
+                loose.push_back(engine::Object::CreateAsset<engine::TextAsset>("loose", "x"));
+            }
+        }
+        auto unload = [&] {
+            for (auto& bundle : bundles) {
+                bundle->Unload(true);
+            }
+        };
+        auto destroyLoose = [&] {
+            for (auto& object : loose) {
+                engine::Object::DestroyImmediate(object);
+            }
+        };
+        const auto t0 = Clock::now();
+        baselineFirst ? destroyLoose() : unload();
+        const auto t1 = Clock::now();
+        baselineFirst ? unload() : destroyLoose();
+        const auto t2 = Clock::now();
+        const double first = std::chrono::duration<double>(t1 - t0).count();
+        const double second = std::chrono::duration<double>(t2 - t1).count();
+        state.SetIterationTime(baselineFirst ? second : first);
+        baselineSeconds += baselineFirst ? first : second;
+        baselineFirst = !baselineFirst;
+        player.Step(0.0f); // frees what was destroyed
+    }
+    const auto iterations = static_cast<double>(state.iterations());
+    state.counters["baseline_ms"] = baselineSeconds * 1e3 / iterations;
+    state.counters["assets"] = static_cast<double>(assets) / iterations;
+}
+BENCHMARK(BM_UnloadBundles)
+    ->Arg(250)
+    ->Arg(1000)
+    ->UseManualTime()
+    ->Iterations(10)
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 

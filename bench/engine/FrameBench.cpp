@@ -1,17 +1,23 @@
-// The cost of an idle frame: 10,000 behaviours with an empty per-frame hook and 1,000 tasks that
-// are waiting (a third each for the next frame, a far timed wait and a condition that stays
-// false). Target: under 1 ms per frame, with no allocation per frame once steady.
+// The cost of an idle frame, paired with a baseline frame that does only the work that must run:
+// - BM_IdleFrame/10000/1000/10000: 10,000 behaviours of which 1,000 override Update, and
+//   10,000 tasks in timed waits that are not due; target under 50 us per frame, no allocation;
+// - BM_IdleFrame/1000/1000/0: the baseline, the same 1,000 Update hooks alone.
+// Each is stepped uncapped (back to back) and at 60 fps (Paced: a frame every 16.7 ms, only the
+// frame's own time counted), the way the player runs.
 #include "bench/common/AllocationCounter.h"
+#include "bench/common/FrameMeasure.h"
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Player.h"
 
 #include <benchmark/benchmark.h>
+#include <chrono>
+#include <thread>
 
 namespace {
 
 using namespace engine;
 
-class Idle : public Behaviour {
+class Updating : public Behaviour {
 public:
     int ticks = 0;
 
@@ -19,28 +25,24 @@ protected:
     void Update() override { ++ticks; }
 };
 
-Task EveryFrame() {
-    for (;;) {
-        co_await NextFrame();
-    }
-}
+// Overrides no per-frame hook (only a moment that runs once).
+class Quiet : public Behaviour {
+protected:
+    void Start() override { started = true; }
+    bool started = false;
+};
+
 Task FarAway() {
-    co_await WaitForSeconds(1.0e9f);
-}
-Task NeverTrue(const bool* flag) {
-    co_await WaitUntil([flag] { return *flag; });
+    co_await WaitForSeconds(1.0e6f);
 }
 
-void BM_IdleFrame(benchmark::State& state) {
-    const int components = static_cast<int>(state.range(0));
-    const int tasks = static_cast<int>(state.range(1));
-    Player player;
-    bool never = false;
-    std::vector<ObjectPtr<Idle>> hosts;
-    for (int i = 0; i < components; ++i) {
-        // Ten behaviours per object, a hundred objects per root.
-        static ObjectPtr<GameObject> root;
-        static ObjectPtr<GameObject> object;
+// Ten behaviours per object, a hundred objects per root; the updating ones spread evenly.
+void BuildScene(int behaviours, int updating, int timed) {
+    ObjectPtr<GameObject> root;
+    ObjectPtr<GameObject> object;
+    std::vector<ObjectPtr<Behaviour>> hosts;
+    const int every = updating > 0 ? behaviours / updating : behaviours + 1;
+    for (int i = 0; i < behaviours; ++i) {
         if (i % 1000 == 0) {
             root = GameObject::Create("Root");
         }
@@ -48,42 +50,71 @@ void BM_IdleFrame(benchmark::State& state) {
             object = GameObject::Create("Object");
             object->GetTransform().SetParent(ObjectPtr<Transform>(&root->GetTransform()));
         }
-        hosts.push_back(object->AddComponent<Idle>());
-    }
-    for (int i = 0; i < tasks; ++i) {
-        Idle& host = *hosts[static_cast<std::size_t>(i) % hosts.size()];
-        switch (i % 3) {
-        case 0:
-            host.StartTask(EveryFrame());
-            break;
-        case 1:
-            host.StartTask(FarAway());
-            break;
-        default:
-            host.StartTask(NeverTrue(&never));
-            break;
+        if (i % every == 0) {
+            hosts.push_back(object->AddComponent<Updating>());
+        } else {
+            hosts.push_back(object->AddComponent<Quiet>());
         }
     }
-    for (int i = 0; i < 3; ++i) {
-        player.Step(1.0f / 60.0f); // Starts, then steady state
+    for (int i = 0; i < timed; ++i) {
+        hosts[static_cast<std::size_t>(i) % hosts.size()]->StartTask(FarAway());
     }
-    benchalloc::StartCounting();
+}
+
+void ReportScene(benchmark::State& state, Player& player) {
+    state.counters["updated"] = static_cast<double>(player.GetWorld().Frame().UpdateCount());
+    state.counters["timed"] = static_cast<double>(player.GetWorld().Tasks().TimedCount());
+}
+
+void BM_IdleFrame(benchmark::State& state) {
+    Player player;
+    BuildScene(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)),
+               static_cast<int>(state.range(2)));
+    benchframes::MeasureFrames(state, player);
+    ReportScene(state, player);
+}
+BENCHMARK(BM_IdleFrame)
+    ->Args({10000, 1000, 10000})
+    ->Args({1000, 1000, 0})
+    ->Unit(benchmark::kMicrosecond);
+
+void BM_IdleFramePaced(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
+    Player player;
+    BuildScene(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)),
+               static_cast<int>(state.range(2)));
+    for (int i = 0; i < 3; ++i) {
+        player.Step(1.0f / 60.0f);
+    }
+    const auto period = std::chrono::microseconds(16667);
+    auto next = Clock::now();
+    std::uint64_t allocations = 0;
     std::int64_t frames = 0;
     for (auto _ : state) {
+        next += period;
+        std::this_thread::sleep_until(next);
+        benchalloc::StartCounting();
+        const auto begin = Clock::now();
         player.Step(1.0f / 60.0f);
+        const auto end = Clock::now();
+        allocations += benchalloc::StopCounting();
+        state.SetIterationTime(std::chrono::duration<double>(end - begin).count());
         ++frames;
     }
-    state.counters["allocs/frame"] =
-        static_cast<double>(benchalloc::StopCounting()) / static_cast<double>(frames);
-    state.counters["tasks"] = static_cast<double>(player.GetWorld().Tasks().RunningCount());
-    state.counters["enabled"] = static_cast<double>(player.GetWorld().Frame().EnabledCount());
+    state.counters["allocs/frame"] = static_cast<double>(allocations) / static_cast<double>(frames);
+    ReportScene(state, player);
 }
-BENCHMARK(BM_IdleFrame)->Args({10000, 1000})->Args({1000, 100})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_IdleFramePaced)
+    ->Args({10000, 1000, 10000})
+    ->Args({1000, 1000, 0})
+    ->UseManualTime()
+    ->Iterations(120)
+    ->Unit(benchmark::kMicrosecond);
 
 void BM_CreateAndDestroyObject(benchmark::State& state) {
     Player player;
     for (auto _ : state) {
-        auto go = GameObject::Create<Idle>("Temp");
+        auto go = GameObject::Create<Updating>("Temp");
         Object::DestroyImmediate(go);
     }
     player.Step(0.0f);
@@ -91,5 +122,3 @@ void BM_CreateAndDestroyObject(benchmark::State& state) {
 BENCHMARK(BM_CreateAndDestroyObject)->Unit(benchmark::kMicrosecond);
 
 } // namespace
-
-BENCHMARK_MAIN();

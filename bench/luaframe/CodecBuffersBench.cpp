@@ -115,13 +115,15 @@ struct RawReader {
         pos += sizeof(T);
         return value;
     }
+    // One named result on every path, so that it is built in place (a `return {}` beside a named
+    // local would make the compiler copy the text once more on the way out).
     std::string GetString() {
         const auto count = Get<std::uint16_t>();
-        if (static_cast<std::size_t>(end - pos) < count) {
-            return {};
+        std::string s;
+        if (static_cast<std::size_t>(end - pos) >= count) {
+            s.assign(reinterpret_cast<const char*>(pos), count);
+            pos += count;
         }
-        std::string s(reinterpret_cast<const char*>(pos), count);
-        pos += count;
         return s;
     }
 };
@@ -255,5 +257,3 @@ BENCHMARK(BM_ReadRecord_HandWritten<true>)->Name("BM_ReadRecord_HandWritten");
 BENCHMARK(BM_ReadRecord_HandWritten<false>)->Name("BM_ReadRecord_HandWrittenMemberCursor");
 
 } // namespace
-
-BENCHMARK_MAIN();

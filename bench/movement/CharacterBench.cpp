@@ -7,6 +7,7 @@
 //
 //   fg_character_bench [characters=1000] [frames=300]
 #include "bench/common/AllocationCounter.h"
+#include "bench/common/Samples.h"
 #include "bench/movement/BenchCourse.h"
 #include "bench/movement/BulletBaseline.h"
 #include "platform/engine/GameObject.h"
@@ -66,28 +67,9 @@ void BuildProduct(const Course& course) {
     }
 }
 
-struct Samples {
-    std::vector<double> micros;
-    void Add(Clock::duration d) {
-        micros.push_back(std::chrono::duration<double, std::micro>(d).count());
-    }
-    double Mean() const {
-        double sum = 0;
-        for (double m : micros) {
-            sum += m;
-        }
-        return sum / static_cast<double>(micros.size());
-    }
-    double Median() const {
-        std::vector<double> sorted = micros;
-        std::sort(sorted.begin(), sorted.end());
-        return sorted[sorted.size() / 2];
-    }
-};
-
 void Run(const char* mode, bool paced, int characters, int frames, Player& player,
          bench_course::BulletBaseline& baseline) {
-    Samples product, direct;
+    benchstats::Samples product, direct;
     std::uint64_t allocations = 0;
     Clock::time_point tick = Clock::now();
     for (int frame = 0; frame < frames; ++frame) {

@@ -7,6 +7,7 @@
 //
 //   fg_platform_bench [platforms=10000] [frames=600]
 #include "bench/common/AllocationCounter.h"
+#include "bench/common/Samples.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Player.h"
 #include "platform/engine/math/Mathf.h"
@@ -97,27 +98,8 @@ struct DirectPlatforms {
     }
 };
 
-struct Samples {
-    std::vector<double> micros;
-    void Add(Clock::duration d) {
-        micros.push_back(std::chrono::duration<double, std::micro>(d).count());
-    }
-    double Mean() const {
-        double sum = 0;
-        for (double m : micros) {
-            sum += m;
-        }
-        return sum / static_cast<double>(micros.size());
-    }
-    double Median() const {
-        std::vector<double> sorted = micros;
-        std::sort(sorted.begin(), sorted.end());
-        return sorted[sorted.size() / 2];
-    }
-};
-
 void Run(const char* mode, bool paced, int frames, Player& player, DirectPlatforms& direct) {
-    Samples product, baseline;
+    benchstats::Samples product, baseline;
     std::uint64_t allocations = 0;
     Clock::time_point tick = Clock::now();
     for (int frame = 0; frame < frames; ++frame) {

@@ -1,37 +1,19 @@
 #include "bench/net/BenchServer.h"
 
-#include <arpa/inet.h>
+#include "tests/support/ListenBacklog.h"
+
 #include <atomic>
 #include <chrono>
 #include <csignal>
 #include <fstream>
 #include <httplib.h>
-#include <netinet/in.h>
 #include <stdexcept>
-#include <sys/socket.h>
 #include <thread>
 
 namespace benchserver {
 namespace {
 
 volatile std::sig_atomic_t g_signalled = 0;
-
-// cpp-httplib listens with a backlog of 5; twelve simultaneous connects would see SYNs dropped
-// and retried a second later. Listening again on the socket widens the queue.
-void WidenBacklog(int port) {
-    for (int fd = 0; fd < 4096; ++fd) {
-        sockaddr_in addr{};
-        socklen_t len = sizeof addr;
-        int listening = 0;
-        socklen_t optLen = sizeof listening;
-        if (::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len) == 0 &&
-            addr.sin_family == AF_INET && ntohs(addr.sin_port) == port &&
-            ::getsockopt(fd, SOL_SOCKET, SO_ACCEPTCONN, &listening, &optLen) == 0 && listening) {
-            ::listen(fd, 512);
-            return;
-        }
-    }
-}
 
 } // namespace
 
@@ -68,7 +50,7 @@ Server::Server() : m_impl(std::make_unique<Impl>()) {
     impl.port = impl.http.bind_to_any_port("127.0.0.1");
     if (impl.port <= 0)
         throw std::runtime_error("cannot bind a loopback port");
-    WidenBacklog(impl.port);
+    loopback::WidenBacklog(impl.port);
     impl.thread = std::thread([&impl] { impl.http.listen_after_bind(); });
     while (!impl.http.is_running())
         std::this_thread::sleep_for(std::chrono::milliseconds(1));

@@ -1,5 +1,6 @@
 #include "bench/net/FrameFetch.h"
 
+#include "bench/common/Samples.h"
 #include "bench/net/BenchServer.h"
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/GameObject.h"
@@ -71,20 +72,8 @@ int StepUntil(engine::Player& player, double fps, std::vector<double>& frameMicr
     return frames;
 }
 
-double Percentile(std::vector<double> values, double fraction) {
-    if (values.empty())
-        return 0;
-    std::sort(values.begin(), values.end());
-    const auto index = static_cast<std::size_t>(fraction * static_cast<double>(values.size() - 1));
-    return values[index];
-}
-
-double Mean(const std::vector<double>& values) {
-    double sum = 0;
-    for (double v : values)
-        sum += v;
-    return values.empty() ? 0 : sum / static_cast<double>(values.size());
-}
+using benchstats::Mean;
+using benchstats::Percentile;
 
 // Frame hooks around the client's own hook: the part of each frame that the client's Pump (and
 // the main queue's drain) takes.

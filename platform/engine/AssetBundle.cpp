@@ -1,6 +1,7 @@
 #include "platform/engine/AssetBundle.h"
 
 #include "platform/base/Errors.h"
+#include "platform/base/StringTools.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Player.h"
 #include "platform/engine/assets/AssetFiles.h"
@@ -28,14 +29,6 @@ namespace {
 constexpr std::string_view kKind = "asset bundle";
 
 std::atomic<std::uint64_t> s_maxInflatedBytes{256ull * 1024 * 1024};
-
-// Names compare without regard to (ASCII) case, as engines compare asset names.
-std::string Lower(std::string_view text) {
-    std::string lower(text);
-    for (char& c : lower)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return lower;
-}
 
 std::string_view FileName(std::string_view entry) {
     const auto slash = entry.rfind('/');
@@ -125,13 +118,15 @@ void AssetBundle::BuildNameIndexes() const {
     const auto& entries = m_archive->Entries();
     for (std::size_t i = 0; i < entries.size(); ++i) {
         const std::string_view entry = entries[i];
-        m_byFullName[Lower(entry)].push_back(i);
+        m_byFullName[base::ToLowerAscii(entry)].push_back(i);
         // Its shorter names: the full name without the extension, the file name, the file name
         // without the extension; an entry is listed once per distinct one.
-        const std::string forms[] = {Lower(WithoutExtension(entry)), Lower(FileName(entry)),
-                                     Lower(WithoutExtension(FileName(entry)))};
+        const std::string forms[] = {base::ToLowerAscii(WithoutExtension(entry)),
+                                     base::ToLowerAscii(FileName(entry)),
+                                     base::ToLowerAscii(WithoutExtension(FileName(entry)))};
         for (std::size_t f = 0; f < std::size(forms); ++f) {
-            if (std::find(forms, forms + f, forms[f]) == forms + f && forms[f] != Lower(entry))
+            if (std::find(forms, forms + f, forms[f]) == forms + f &&
+                forms[f] != base::ToLowerAscii(entry))
                 m_byShortName[forms[f]].push_back(i);
         }
     }
@@ -195,7 +190,7 @@ const std::vector<std::size_t>* AssetBundle::Lookup(const NameIndex& index,
                                                     std::string_view name) const {
     if (!m_indexed)
         BuildNameIndexes();
-    auto it = index.find(Lower(name));
+    auto it = index.find(base::ToLowerAscii(name));
     return it == index.end() ? nullptr : &it->second;
 }
 

@@ -106,7 +106,8 @@ public:
 
     // The raw bytes of an entry (by its exact stored name), for checks over the bundle's
     // content. Throws KeyNotFoundException for an unknown name, IOException for damaged data
-    // and for an entry past MaxInflatedBytes().
+    // and for an entry past MaxInflatedBytes(). May run on any thread while the bundle is
+    // loaded; reads run in parallel.
     io::Bytes ReadEntry(std::string_view entryName) const;
 
     // The archive the bundle reads, shared so that a check on another thread keeps it alive

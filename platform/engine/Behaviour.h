@@ -7,11 +7,14 @@
 // template is built for placed components), OnEnable each time it becomes enabled and active,
 // Start once before its first Update, then Update / LateUpdate / OnGUI every frame, OnDisable
 // each time it stops being enabled and active, OnDestroy once when destroyed (only if awoken).
+// Update, LateUpdate and OnGUI are called only for types that override them (AddComponent
+// notes which ones a type overrides), so an override never needs to call the base hook.
 #pragma once
 
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Task.h"
 
+#include <concepts>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -81,17 +84,55 @@ private:
     friend class World;
     friend class FrameLoop;
     friend class TaskScheduler;
+    template <class T> friend void detail::NoteFrameHooks(T& behaviour) noexcept;
+
+    // The per-frame moments a behaviour's type overrides. A hook is overridden when the type, or
+    // a class between it and Behaviour, declares it: then `&T::Hook` either names a member of
+    // that class or is not accessible from here (a protected or private override).
+    enum : std::uint8_t { kUpdateHook = 1, kLateUpdateHook = 2, kGUIHook = 4, kAllFrameHooks = 7 };
+    template <class T> static constexpr std::uint8_t FrameHooksOf() noexcept {
+        using Hook = void (Behaviour::*)();
+        std::uint8_t hooks = kAllFrameHooks;
+        if constexpr (requires { &T::Update; }) {
+            if constexpr (std::is_same_v<decltype(&T::Update), Hook>) {
+                hooks &= ~kUpdateHook;
+            }
+        }
+        if constexpr (requires { &T::LateUpdate; }) {
+            if constexpr (std::is_same_v<decltype(&T::LateUpdate), Hook>) {
+                hooks &= ~kLateUpdateHook;
+            }
+        }
+        if constexpr (requires { &T::OnGUI; }) {
+            if constexpr (std::is_same_v<decltype(&T::OnGUI), Hook>) {
+                hooks &= ~kGUIHook;
+            }
+        }
+        return hooks;
+    }
 
     bool m_enabled = true;
     bool m_awoken = false;
     bool m_enabledMoment = false;
     bool m_started = false;
     bool m_placementPending = false;
+    // Every per-frame hook until AddComponent has looked at the type.
+    std::uint8_t m_frameHooks = kAllFrameHooks;
     // Positions in the frame lists (-1 when absent); kept by FrameLoop.
+    std::int32_t m_enabledSlot = -1;
     std::int32_t m_updateSlot = -1;
+    std::int32_t m_lateUpdateSlot = -1;
+    std::int32_t m_guiSlot = -1;
     std::int32_t m_startSlot = -1;
     std::uint32_t m_taskCount = 0;
+    // This behaviour's tasks in start order (kept by TaskScheduler).
+    TaskState* m_firstTask = nullptr;
+    TaskState* m_lastTask = nullptr;
     std::vector<std::pair<std::string, std::shared_ptr<std::function<void()>>>> m_methods;
 };
+
+template <class T> void detail::NoteFrameHooks(T& behaviour) noexcept {
+    behaviour.m_frameHooks = Behaviour::FrameHooksOf<T>();
+}
 
 } // namespace engine

@@ -6,49 +6,84 @@
 
 namespace engine {
 
-void FrameLoop::AddEnabled(Behaviour& b) {
-    if (b.m_updateSlot >= 0) {
+FrameLoop::FrameLoop() noexcept
+    : m_enabled(&Behaviour::m_enabledSlot), m_updates(&Behaviour::m_updateSlot),
+      m_lateUpdates(&Behaviour::m_lateUpdateSlot), m_guis(&Behaviour::m_guiSlot),
+      m_startPending(&Behaviour::m_startSlot) {}
+
+void FrameLoop::List::Add(Behaviour& b) {
+    if (b.*slot >= 0) {
         return;
     }
-    b.m_updateSlot = static_cast<std::int32_t>(m_enabled.size());
-    m_enabled.push_back(&b);
+    items.push_back(&b);
+    b.*slot = static_cast<std::int32_t>(items.size() - 1);
+}
+
+void FrameLoop::List::Remove(Behaviour& b) noexcept {
+    if (b.*slot < 0) {
+        return;
+    }
+    items[static_cast<std::size_t>(b.*slot)] = nullptr;
+    b.*slot = -1;
+    ++holes;
+}
+
+void FrameLoop::List::Compact() noexcept {
+    if (holes == 0) {
+        return;
+    }
+    std::size_t out = 0;
+    for (Behaviour* b : items) {
+        if (b != nullptr) {
+            b->*slot = static_cast<std::int32_t>(out);
+            items[out++] = b;
+        }
+    }
+    items.resize(out);
+    holes = 0;
+}
+
+void FrameLoop::AddEnabled(Behaviour& b) {
+    m_enabled.Add(b);
+    if (b.m_frameHooks & Behaviour::kUpdateHook) {
+        m_updates.Add(b);
+    }
+    if (b.m_frameHooks & Behaviour::kLateUpdateHook) {
+        m_lateUpdates.Add(b);
+    }
+    if (b.m_frameHooks & Behaviour::kGUIHook) {
+        m_guis.Add(b);
+    }
 }
 
 void FrameLoop::RemoveEnabled(Behaviour& b) noexcept {
-    if (b.m_updateSlot < 0) {
-        return;
-    }
-    m_enabled[static_cast<std::size_t>(b.m_updateSlot)] = nullptr;
-    b.m_updateSlot = -1;
-    ++m_enabledHoles;
+    m_enabled.Remove(b);
+    m_updates.Remove(b);
+    m_lateUpdates.Remove(b);
+    m_guis.Remove(b);
 }
 
 void FrameLoop::AddStartPending(Behaviour& b) {
-    if (b.m_startSlot >= 0) {
-        return;
-    }
-    b.m_startSlot = static_cast<std::int32_t>(m_startPending.size());
-    m_startPending.push_back(&b);
+    m_startPending.Add(b);
 }
 
 void FrameLoop::RemoveStartPending(Behaviour& b) noexcept {
-    if (b.m_startSlot < 0) {
-        return;
-    }
-    m_startPending[static_cast<std::size_t>(b.m_startSlot)] = nullptr;
-    b.m_startSlot = -1;
-    ++m_startHoles;
+    m_startPending.Remove(b);
 }
 
 void FrameLoop::RunStarts() {
+    if (m_startPending.items.empty()) {
+        return;
+    }
     ++m_walking;
     // Index loop: a Start may enable further behaviours, which start in this same pass.
-    for (std::size_t i = 0; i < m_startPending.size(); ++i) {
-        Behaviour* b = m_startPending[i];
+    std::vector<Behaviour*>& pending = m_startPending.items;
+    for (std::size_t i = 0; i < pending.size(); ++i) {
+        Behaviour* b = pending[i];
         if (b == nullptr) {
             continue;
         }
-        m_startPending[i] = nullptr;
+        pending[i] = nullptr;
         b->m_startSlot = -1;
         if (b->m_enabledMoment && !b->m_started) {
             b->m_started = true;
@@ -56,16 +91,16 @@ void FrameLoop::RunStarts() {
         }
     }
     --m_walking;
-    m_startPending.clear();
-    m_startHoles = 0;
+    pending.clear();
+    m_startPending.holes = 0;
 }
 
 // Behaviours enabled during the walk are not stepped in it: they have not had their Start yet.
-template <class F> void FrameLoop::ForEachStarted(F&& f) {
+template <class F> void FrameLoop::ForEachStarted(List& list, F&& f) {
     ++m_walking;
-    const std::size_t count = m_enabled.size();
+    const std::size_t count = list.items.size();
     for (std::size_t i = 0; i < count; ++i) {
-        Behaviour* b = m_enabled[i];
+        Behaviour* b = list.items[i];
         if (b != nullptr && b->m_started) {
             f(*b);
         }
@@ -75,26 +110,26 @@ template <class F> void FrameLoop::ForEachStarted(F&& f) {
 }
 
 void FrameLoop::RunUpdates() {
-    ForEachStarted([](Behaviour& b) { World::CallHook(b, &Behaviour::Update); });
+    ForEachStarted(m_updates, [](Behaviour& b) { World::CallHook(b, &Behaviour::Update); });
 }
 
 void FrameLoop::RunLateUpdates() {
-    ForEachStarted([](Behaviour& b) { World::CallHook(b, &Behaviour::LateUpdate); });
+    ForEachStarted(m_lateUpdates, [](Behaviour& b) { World::CallHook(b, &Behaviour::LateUpdate); });
 }
 
 void FrameLoop::RunGUI() {
-    ForEachStarted([](Behaviour& b) { World::CallHook(b, &Behaviour::OnGUI); });
+    ForEachStarted(m_guis, [](Behaviour& b) { World::CallHook(b, &Behaviour::OnGUI); });
 }
 
 void FrameLoop::RunGizmos() {
-    ForEachStarted([](Behaviour& b) { World::CallHook(b, &Behaviour::OnDrawGizmos); });
+    ForEachStarted(m_enabled, [](Behaviour& b) { World::CallHook(b, &Behaviour::OnDrawGizmos); });
 }
 
 void FrameLoop::RunApplicationFocus(bool focused) {
     ++m_walking;
-    const std::size_t count = m_enabled.size();
+    const std::size_t count = m_enabled.items.size();
     for (std::size_t i = 0; i < count; ++i) {
-        if (Behaviour* b = m_enabled[i]) {
+        if (Behaviour* b = m_enabled.items[i]) {
             try {
                 b->OnApplicationFocus(focused);
             } catch (...) {
@@ -110,28 +145,11 @@ void FrameLoop::Compact() noexcept {
     if (m_walking > 0) {
         return;
     }
-    if (m_enabledHoles > 0) {
-        std::size_t out = 0;
-        for (Behaviour* b : m_enabled) {
-            if (b != nullptr) {
-                b->m_updateSlot = static_cast<std::int32_t>(out);
-                m_enabled[out++] = b;
-            }
-        }
-        m_enabled.resize(out);
-        m_enabledHoles = 0;
-    }
-    if (m_startHoles > 0) {
-        std::size_t out = 0;
-        for (Behaviour* b : m_startPending) {
-            if (b != nullptr) {
-                b->m_startSlot = static_cast<std::int32_t>(out);
-                m_startPending[out++] = b;
-            }
-        }
-        m_startPending.resize(out);
-        m_startHoles = 0;
-    }
+    m_enabled.Compact();
+    m_updates.Compact();
+    m_lateUpdates.Compact();
+    m_guis.Compact();
+    m_startPending.Compact();
 }
 
 } // namespace engine

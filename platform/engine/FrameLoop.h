@@ -1,6 +1,8 @@
-// The per-frame lists of behaviours: the ones that wait for their Start and the ones that are
-// enabled and active (stepped by Update, LateUpdate and OnGUI). World keeps them in step with the
-// enable and disable moments; Player walks them once per frame. Engine-internal.
+// The per-frame lists of behaviours: the ones that wait for their Start, the ones that are
+// enabled and active, and, among those, the ones whose type overrides Update, LateUpdate or
+// OnGUI (one list per moment, so that a behaviour costs a frame nothing for a moment it does not
+// override). World keeps them in step with the enable and disable moments; Player walks them once
+// per frame. Every list keeps enable order. Engine-internal.
 #pragma once
 
 #include <cstdint>
@@ -12,6 +14,8 @@ class Behaviour;
 
 class FrameLoop {
 public:
+    FrameLoop() noexcept;
+
     void AddEnabled(Behaviour& b);
     void RemoveEnabled(Behaviour& b) noexcept;
     void AddStartPending(Behaviour& b);
@@ -29,15 +33,32 @@ public:
     // Drops the slots emptied by removals; called between phases, never while walking.
     void Compact() noexcept;
 
-    std::size_t EnabledCount() const noexcept { return m_enabled.size() - m_enabledHoles; }
+    std::size_t EnabledCount() const noexcept { return m_enabled.Count(); }
+    // Behaviours stepped by Update each frame (enabled ones whose type overrides it).
+    std::size_t UpdateCount() const noexcept { return m_updates.Count(); }
 
 private:
-    template <class F> void ForEachStarted(F&& f);
+    // Behaviours in insertion order; a removal leaves a hole until the next Compact. Each
+    // behaviour knows its position through the slot member named by `slot`.
+    struct List {
+        explicit List(std::int32_t Behaviour::*slotMember) noexcept : slot(slotMember) {}
+        void Add(Behaviour& b);
+        void Remove(Behaviour& b) noexcept;
+        void Compact() noexcept;
+        std::size_t Count() const noexcept { return items.size() - holes; }
 
-    std::vector<Behaviour*> m_enabled;
-    std::vector<Behaviour*> m_startPending;
-    std::size_t m_enabledHoles = 0;
-    std::size_t m_startHoles = 0;
+        std::int32_t Behaviour::*slot;
+        std::vector<Behaviour*> items;
+        std::size_t holes = 0;
+    };
+
+    template <class F> void ForEachStarted(List& list, F&& f);
+
+    List m_enabled;
+    List m_updates;
+    List m_lateUpdates;
+    List m_guis;
+    List m_startPending;
     int m_walking = 0;
 };
 

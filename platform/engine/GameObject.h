@@ -16,6 +16,12 @@ namespace engine {
 
 class Scene;
 class RectTransform;
+class Behaviour;
+
+namespace detail {
+// Notes which per-frame hooks a behaviour's type overrides (defined in Behaviour.h).
+template <class T> void NoteFrameHooks(T& behaviour) noexcept;
+} // namespace detail
 
 enum class SendMessageOptions { RequireReceiver, DontRequireReceiver };
 
@@ -67,6 +73,9 @@ public:
                           "every object already has its Transform; it cannot be added");
             auto component = std::make_unique<T>(std::forward<Args>(args)...);
             T* raw = component.get();
+            if constexpr (std::derived_from<T, Behaviour>) {
+                detail::NoteFrameHooks(*raw);
+            }
             Attach(std::move(component));
             return ObjectPtr<T>(raw);
         }

@@ -80,6 +80,8 @@ private:
 
     ObjectId m_id;
     int m_instanceId;
+    // An asset's position in the World's asset list (-1 for other objects); kept by World.
+    std::int32_t m_assetSlot = -1;
     HideFlags m_hideFlags = HideFlags::None;
     std::string m_name;
 };

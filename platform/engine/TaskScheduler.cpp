@@ -5,6 +5,10 @@
 #include "platform/engine/Time.h"
 #include "platform/engine/World.h"
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
 namespace engine {
 
 bool TaskRef::IsRunning() const noexcept {
@@ -88,8 +92,14 @@ TaskRef TaskScheduler::Start(Behaviour& host, Task task) {
     state.wait = Wait::Kind::NextFrame;
     state.predicate = nullptr;
     state.awaited = {};
-    state.orderSlot = static_cast<std::uint32_t>(m_order.size());
-    m_order.push_back(&state);
+    state.queued = false;
+    state.sequence = m_nextSequence++;
+    state.orderSlot = kNotListed;
+    List(state);
+    state.hostPrev = host.m_lastTask;
+    state.hostNext = nullptr;
+    (host.m_lastTask != nullptr ? host.m_lastTask->hostNext : host.m_firstTask) = &state;
+    host.m_lastTask = &state;
     ++host.m_taskCount;
     ++m_liveCount;
     const TaskRef ref(index, state.generation);
@@ -107,6 +117,17 @@ void TaskScheduler::BeginWait(TaskState& state, const Wait& wait) noexcept {
         break;
     case Wait::Kind::Seconds:
         state.dueTime = Time::ElapsedTimeAsDouble() + static_cast<double>(wait.seconds);
+        if (std::isnan(state.dueTime)) {
+            state.dueTime = std::numeric_limits<double>::infinity(); // never due, as before
+        }
+        try {
+            m_timers.push_back(Timer{state.dueTime, state.sequence, &state, ++state.timerToken});
+            std::push_heap(m_timers.begin(), m_timers.end(), &LaterTimer);
+            state.queued = true;
+            Unlist(state);
+        } catch (...) {
+            // Out of memory: the task stays listed and its wait is checked each frame.
+        }
         break;
     case Wait::Kind::Until:
         // The Wait lives in the suspended coroutine's frame until it resumes.
@@ -197,17 +218,46 @@ void TaskScheduler::StopAll(Behaviour& host) noexcept {
     if (host.m_taskCount == 0) {
         return;
     }
-    // Stops only the tasks that exist now; the list may grow while frames are freed.
-    const std::size_t count = m_order.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        TaskState* state = m_order[i];
-        if (state != nullptr && state->host == &host && !state->stopped) {
-            state->stopped = true;
-            if (!state->running) {
-                Release(*state);
-            }
+    // Stops only the tasks that exist now: ending one frees its locals, whose destructors may
+    // start or stop tasks of this host. A neighbour that such a destructor ended sends the walk
+    // back to the (start-ordered) head.
+    const std::uint64_t bound = m_nextSequence;
+    TaskState* state = host.m_firstTask;
+    while (state != nullptr && state->sequence < bound) {
+        TaskState* next = state->hostNext;
+        if (state->stopped) {
+            state = next;
+            continue;
         }
+        state->stopped = true;
+        if (state->running) {
+            state = next; // ends once it suspends (Resume)
+            continue;
+        }
+        const std::uint32_t nextGeneration = next != nullptr ? next->generation : 0;
+        Release(*state);
+        if (next != nullptr && (!next->live || next->generation != nextGeneration)) {
+            next = host.m_firstTask;
+        }
+        state = next;
     }
+}
+
+void TaskScheduler::List(TaskState& state) {
+    if (state.orderSlot != kNotListed) {
+        return;
+    }
+    m_order.push_back(&state);
+    state.orderSlot = static_cast<std::uint32_t>(m_order.size() - 1);
+}
+
+void TaskScheduler::Unlist(TaskState& state) noexcept {
+    if (state.orderSlot == kNotListed) {
+        return;
+    }
+    m_order[state.orderSlot] = nullptr;
+    state.orderSlot = kNotListed;
+    ++m_orderHoles;
 }
 
 void TaskScheduler::Release(TaskState& state) noexcept {
@@ -218,10 +268,19 @@ void TaskScheduler::Release(TaskState& state) noexcept {
     if (++state.generation == 0) {
         state.generation = 1;
     }
-    --state.host->m_taskCount;
+    Behaviour& host = *state.host;
+    --host.m_taskCount;
+    (state.hostPrev != nullptr ? state.hostPrev->hostNext : host.m_firstTask) = state.hostNext;
+    (state.hostNext != nullptr ? state.hostNext->hostPrev : host.m_lastTask) = state.hostPrev;
+    state.hostPrev = nullptr;
+    state.hostNext = nullptr;
     state.host = nullptr;
-    m_order[state.orderSlot] = nullptr;
-    ++m_orderHoles;
+    if (state.queued) {
+        state.queued = false;
+        ++m_staleTimers; // its queue entry goes when next seen or swept
+    }
+    Unlist(state);
+    ++state.timerToken;
     --m_liveCount;
     state.predicate = nullptr;
     state.waiters.clear();
@@ -237,18 +296,114 @@ void TaskScheduler::Release(TaskState& state) noexcept {
 
 void TaskScheduler::ResumeReady() {
     ++m_walking;
+    TakeDueTimers();
+    // The listed tasks and the due timers, merged in start order.
     const std::size_t count = m_order.size();
+    std::size_t due = 0;
     for (std::size_t i = 0; i < count; ++i) {
         TaskState* state = m_order[i];
-        if (state != nullptr && !state->running && !state->stopped && IsReady(*state)) {
+        if (state == nullptr) {
+            continue;
+        }
+        while (due < m_due.size() && m_due[due].sequence < state->sequence) {
+            ResumeDue(m_due[due++]);
+        }
+        if (!state->running && !state->stopped && IsReady(*state)) {
             // IsReady may have ended the task (a throwing predicate).
             if (state->live && !state->stopped) {
                 Resume(*state);
             }
         }
     }
+    while (due < m_due.size()) {
+        ResumeDue(m_due[due++]);
+    }
+    m_due.clear();
     --m_walking;
     Compact();
+    RejoinList();
+    DropStaleTimers();
+}
+
+void TaskScheduler::TakeDueTimers() {
+    const double now = Time::ElapsedTimeAsDouble();
+    const int frame = Time::FrameCount();
+    while (!m_timers.empty() && m_timers.front().due <= now) {
+        std::pop_heap(m_timers.begin(), m_timers.end(), &LaterTimer);
+        const Timer timer = m_timers.back();
+        m_timers.pop_back();
+        TaskState& state = *timer.state;
+        if (timer.token != state.timerToken) {
+            --m_staleTimers;
+            continue;
+        }
+        // A wait begun in this frame lasts at least until the next one.
+        if (state.waitFrame < frame) {
+            state.queued = false;
+            m_due.push_back(timer);
+        } else {
+            m_notYet.push_back(timer);
+        }
+    }
+    for (const Timer& timer : m_notYet) {
+        m_timers.push_back(timer);
+        std::push_heap(m_timers.begin(), m_timers.end(), &LaterTimer);
+    }
+    m_notYet.clear();
+    std::sort(m_due.begin(), m_due.end(),
+              [](const Timer& a, const Timer& b) { return a.sequence < b.sequence; });
+}
+
+void TaskScheduler::ResumeDue(const Timer& timer) {
+    TaskState& state = *timer.state;
+    // An earlier task of this frame may have ended this one (and its slot been reused).
+    if (timer.token != state.timerToken || !state.live || state.stopped) {
+        return;
+    }
+    ++state.timerToken;
+    Resume(state);
+    // Back to a wait that is checked each frame: listed again, in its start-order place.
+    if (state.live && !state.stopped && state.orderSlot == kNotListed &&
+        state.wait != Wait::Kind::Seconds) {
+        m_rejoin.emplace_back(&state, state.generation);
+    }
+}
+
+void TaskScheduler::RejoinList() {
+    if (m_rejoin.empty()) {
+        return;
+    }
+    // Compacted, m_order is in start order; so is m_rejoin (due tasks resume in that order).
+    m_merged.clear();
+    std::size_t i = 0;
+    for (const auto& [task, generation] : m_rejoin) {
+        TaskState& state = *task;
+        if (!state.live || state.generation != generation || state.orderSlot != kNotListed ||
+            state.wait == Wait::Kind::Seconds) {
+            continue;
+        }
+        while (i < m_order.size() && m_order[i]->sequence < state.sequence) {
+            m_merged.push_back(m_order[i++]);
+        }
+        m_merged.push_back(&state);
+    }
+    m_merged.insert(m_merged.end(), m_order.begin() + static_cast<std::ptrdiff_t>(i),
+                    m_order.end());
+    m_order.swap(m_merged);
+    for (std::size_t slot = 0; slot < m_order.size(); ++slot) {
+        m_order[slot]->orderSlot = static_cast<std::uint32_t>(slot);
+    }
+    m_rejoin.clear();
+}
+
+void TaskScheduler::DropStaleTimers() noexcept {
+    // Stopped timed waits leave their entries behind; sweep once they are half the queue.
+    if (m_staleTimers < 64 || m_staleTimers * 2 < m_timers.size()) {
+        return;
+    }
+    std::erase_if(m_timers, [](const Timer& t) { return t.token != t.state->timerToken; });
+    std::make_heap(m_timers.begin(), m_timers.end(), &LaterTimer);
+    m_staleTimers = 0;
 }
 
 void TaskScheduler::Compact() noexcept {

@@ -2,6 +2,11 @@
 // once per frame when their wait is over, and ends them when stopped, when their host is
 // disabled, deactivated or destroyed, or when they throw (logged). Engine-internal: tasks are
 // started through Behaviour::StartTask. Steady-state waiting allocates nothing.
+//
+// Tasks whose wait must be looked at each frame (next frame, a condition, another task) are kept
+// in start order and checked once per frame; timed waits sit in a queue ordered by due time and
+// cost nothing per frame until due. Due tasks still resume in start order among all the tasks
+// that resume in that frame.
 #pragma once
 
 #include "platform/engine/Task.h"
@@ -18,8 +23,17 @@ struct TaskState {
     TaskScheduler* scheduler = nullptr;
     Behaviour* host = nullptr;
     std::uint32_t index = 0;
+    // Position in the per-frame list, or kNotListed while the task sits in the timer queue.
     std::uint32_t orderSlot = 0;
     std::uint32_t generation = 0;
+    // Start order: one number per started task, increasing.
+    std::uint64_t sequence = 0;
+    // Names the task's current entry in the timer queue; bumped when it leaves the queue.
+    std::uint32_t timerToken = 0;
+    bool queued = false; // has an entry in the timer queue
+    // The host's tasks, in start order (Behaviour keeps the ends).
+    TaskState* hostPrev = nullptr;
+    TaskState* hostNext = nullptr;
     // The current wait (see Wait): kind, frame it began, due time, predicate, awaited task.
     Wait::Kind wait = Wait::Kind::NextFrame;
     int waitFrame = 0;
@@ -54,17 +68,51 @@ public:
     // Called by the awaitables from inside a suspending task.
     void BeginWait(TaskState& state, const Wait& wait) noexcept;
 
+    // Tasks in a timed wait (queued or not yet resumed).
+    std::size_t TimedCount() const noexcept { return m_timers.size() - m_staleTimers; }
+
 private:
+    static constexpr std::uint32_t kNotListed = ~std::uint32_t{0};
+
+    // One timed wait: the task, the token it had when it began waiting, and when it is due.
+    struct Timer {
+        double due;
+        std::uint64_t sequence;
+        TaskState* state;
+        std::uint32_t token;
+    };
+    // Orders the heap so that the earliest due (then the earliest started) is on top.
+    static bool LaterTimer(const Timer& a, const Timer& b) noexcept {
+        return a.due != b.due ? a.due > b.due : a.sequence > b.sequence;
+    }
+
     TaskState* Resolve(TaskRef task) const noexcept;
     bool IsReady(TaskState& state);
     void Resume(TaskState& state);
     void Release(TaskState& state) noexcept;
     void Compact() noexcept;
+    void List(TaskState& state);
+    void Unlist(TaskState& state) noexcept;
+    // Moves the timers that are due this frame into m_due, in start order.
+    void TakeDueTimers();
+    void ResumeDue(const Timer& timer);
+    // Puts the tasks that left the timer queue this frame back into the per-frame list.
+    void RejoinList();
+    void DropStaleTimers() noexcept;
 
     std::vector<std::unique_ptr<TaskState>> m_slots;
     std::vector<std::uint32_t> m_free;
-    std::vector<TaskState*> m_order;
+    std::vector<TaskState*> m_order; // tasks checked each frame, start order
     std::size_t m_orderHoles = 0;
+    std::vector<Timer> m_timers; // min-heap by due time
+    std::size_t m_staleTimers = 0;
+    // Scratch, kept between frames: due timers, timers not due before the next frame, tasks to
+    // list again, and the merged list.
+    std::vector<Timer> m_due;
+    std::vector<Timer> m_notYet;
+    std::vector<std::pair<TaskState*, std::uint32_t>> m_rejoin; // task and its generation
+    std::vector<TaskState*> m_merged;
+    std::uint64_t m_nextSequence = 1;
     std::size_t m_liveCount = 0;
     int m_walking = 0;
 };

@@ -1,7 +1,7 @@
 #include "platform/engine/World.h"
 
-#include "platform/engine/Behaviour.h"
 #include "platform/base/Errors.h"
+#include "platform/engine/Behaviour.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Transform.h"
@@ -37,8 +37,10 @@ World::~World() {
         DestroyAllIn(*m_keptScene);
     }
     for (auto& asset : m_assets) {
-        asset->Invalidate();
-        m_destroyed.push_back(std::move(asset));
+        if (asset) {
+            asset->Invalidate();
+            m_destroyed.push_back(std::move(asset));
+        }
     }
     m_assets.clear();
     FreeDestroyed();
@@ -98,6 +100,7 @@ void World::AttachComponent(GameObject& object, std::unique_ptr<Component> compo
 }
 
 void World::AdoptAsset(std::unique_ptr<Object> asset) {
+    asset->m_assetSlot = static_cast<std::int32_t>(m_assets.size());
     m_assets.push_back(std::move(asset));
 }
 
@@ -130,12 +133,20 @@ void World::DestroyNow(Object& object) {
         DestroyComponent(*component);
         return;
     }
-    auto it = std::find_if(m_assets.begin(), m_assets.end(),
-                           [&](const auto& asset) { return asset.get() == &object; });
-    if (it != m_assets.end()) {
-        (*it)->Invalidate();
-        m_destroyed.push_back(std::move(*it));
-        m_assets.erase(it);
+    if (object.m_assetSlot < 0) {
+        return;
+    }
+    // Constant time, so that unloading a bundle with its objects is linear in what it unloads.
+    std::unique_ptr<Object>& slot = m_assets[static_cast<std::size_t>(object.m_assetSlot)];
+    object.m_assetSlot = -1;
+    slot->Invalidate();
+    m_destroyed.push_back(std::move(slot));
+    if (++m_assetHoles * 2 > m_assets.size()) {
+        std::erase(m_assets, nullptr);
+        for (std::size_t i = 0; i < m_assets.size(); ++i) {
+            m_assets[i]->m_assetSlot = static_cast<std::int32_t>(i);
+        }
+        m_assetHoles = 0;
     }
 }
 

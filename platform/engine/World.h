@@ -84,7 +84,9 @@ private:
     void DestroyAllIn(Scene& scene);
 
     std::vector<std::unique_ptr<GameObject>> m_objects;
+    // Assets in creation order; a destroyed one leaves a hole until the holes are half the list.
     std::vector<std::unique_ptr<Object>> m_assets;
+    std::size_t m_assetHoles = 0;
     std::vector<std::unique_ptr<Object>> m_destroyed;
     std::vector<ObjectId> m_destroyQueue;
     std::vector<ObjectId> m_placed;

@@ -1,7 +1,7 @@
 // The application package: a zip archive laid out like an .apk, whose "assets/" entries are the
 // streaming assets. A folder with the same layout serves as an unpacked package on desktop.
 // Bundle loading, the first-run copy and the URL loader read entries through it; reads are
-// serialised per package and safe from any thread.
+// safe from any thread, and reads of different entries run in parallel.
 #pragma once
 
 #include "platform/io/Bytes.h"

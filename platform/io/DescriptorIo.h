@@ -1,5 +1,5 @@
-// Whole reads and writes on an open descriptor: the loops behind File's whole-file reads and
-// writes and the I/O pool's jobs. Internal to platform/io.
+// Whole reads and writes: the loops behind File's whole-file reads and writes, the I/O pool's
+// jobs and the zip archive's entry reads. Internal to platform/io.
 #pragma once
 
 #include <cerrno>
@@ -9,28 +9,25 @@
 
 namespace io::detail {
 
-// Fills out (Bytes or std::string) with everything read from fd, starting at offset 0 when
-// positional (pread, leaving the descriptor's offset alone) or at the current offset otherwise.
-// sizeHint is the size the file is expected to have; gives 0, or the errno of the failing read
-// (out is then left partly filled).
-template <typename Buffer>
-int ReadToEnd(int fd, std::size_t sizeHint, bool positional, Buffer& out) {
-    // The size is a hint only: the file may grow or shrink while it is read.
+// The loop behind every whole read (files, descriptors, archive entries): fills out (Bytes or
+// std::string) with what readSome(target, room, offset) gives, offset being the count read so
+// far, until it gives 0 (the end) or a negative count (a failure: false, out left partly filled).
+// sizeHint is the size expected; it is a hint only, as the source may hold more or less.
+template <typename Buffer, typename ReadSome>
+bool ReadWhole(Buffer& out, std::size_t sizeHint, ReadSome&& readSome) {
     out.resize(sizeHint);
     std::size_t used = 0;
     char probe[4096];
     for (;;) {
-        // Once the expected size is in, read into a small probe so that a file of exactly the
+        // Once the expected size is in, read into a small probe so that a source of exactly the
         // stated size does not double the buffer just to see its end.
         const bool full = used == out.size();
         char* target = full ? probe : reinterpret_cast<char*>(out.data()) + used;
         const std::size_t room = full ? sizeof probe : out.size() - used;
-        const ssize_t n = positional ? ::pread(fd, target, room, static_cast<off_t>(used))
-                                     : ::read(fd, target, room);
+        const auto n = readSome(target, room, used);
         if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return errno;
+            out.resize(used);
+            return false;
         }
         if (n == 0)
             break;
@@ -39,7 +36,28 @@ int ReadToEnd(int fd, std::size_t sizeHint, bool positional, Buffer& out) {
         used += static_cast<std::size_t>(n);
     }
     out.resize(used);
-    return 0;
+    return true;
+}
+
+// Fills out with everything read from fd, starting at offset 0 when positional (pread, leaving
+// the descriptor's offset alone) or at the current offset otherwise. sizeHint is the size the
+// file is expected to have; gives 0, or the errno of the failing read (out is then left partly
+// filled).
+template <typename Buffer>
+int ReadToEnd(int fd, std::size_t sizeHint, bool positional, Buffer& out) {
+    int error = 0;
+    ReadWhole(out, sizeHint, [&](char* target, std::size_t room, std::size_t offset) {
+        for (;;) {
+            const ssize_t n = positional ? ::pread(fd, target, room, static_cast<off_t>(offset))
+                                         : ::read(fd, target, room);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0)
+                error = errno;
+            return n;
+        }
+    });
+    return error;
 }
 
 // Writes all size bytes to fd, from offset 0 when positional (pwrite) or at the current offset

@@ -1,26 +1,16 @@
 #include "platform/io/PackageUrl.h"
 
-#include <cctype>
+#include "platform/base/StringTools.h"
 
 namespace io {
 namespace {
 
 constexpr std::string_view kJarPrefix = "jar:file://";
 
-bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
-    if (text.size() < prefix.size())
-        return false;
-    for (std::size_t i = 0; i < prefix.size(); ++i) {
-        if (std::tolower(static_cast<unsigned char>(text[i])) != prefix[i])
-            return false;
-    }
-    return true;
-}
-
 } // namespace
 
 std::optional<JarUrl> ParseJarUrl(std::string_view url) {
-    if (!StartsWithNoCase(url, kJarPrefix))
+    if (!base::StartsWithIgnoreCase(url, kJarPrefix))
         return std::nullopt;
     std::string_view rest = url.substr(kJarPrefix.size());
     auto bang = rest.find("!/");
@@ -31,9 +21,13 @@ std::optional<JarUrl> ParseJarUrl(std::string_view url) {
 
 std::string MakeJarUrl(std::string_view package, std::string_view entry) {
     std::string url;
-    url.reserve(kJarPrefix.size() + package.size() + 2 + entry.size());
-    url.append(kJarPrefix).append(package).append("!/").append(entry);
+    AppendJarUrl(url, package, entry);
     return url;
+}
+
+void AppendJarUrl(std::string& out, std::string_view package, std::string_view entry) {
+    out.reserve(out.size() + kJarPrefix.size() + package.size() + 2 + entry.size());
+    out.append(kJarPrefix).append(package).append("!/").append(entry);
 }
 
 std::optional<std::string> NormalizeEntryName(std::string_view name) {

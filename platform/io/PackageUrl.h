@@ -20,6 +20,8 @@ std::optional<JarUrl> ParseJarUrl(std::string_view url);
 
 // "jar:file://" + package + "!/" + entry, unchanged.
 std::string MakeJarUrl(std::string_view package, std::string_view entry);
+// The same, appended to `out` (for callers that keep one buffer for their results).
+void AppendJarUrl(std::string& out, std::string_view package, std::string_view entry);
 
 // A relative entry name with empty and "." segments dropped ("assets//a/./b" -> "assets/a/b");
 // nullopt when a segment is "..", the name holds a backslash or NUL, or nothing is left.

@@ -1,6 +1,8 @@
 // A read-only zip archive, opened from a file or from bytes in memory. The application package
 // and asset bundles read their entries through it. Only file entries with safe names (see
-// IsSafeStoredName) are visible; reads are serialised per archive and safe from any thread.
+// IsSafeStoredName) are visible. Reads are safe from any thread and run in parallel: each read
+// borrows a reader of its own (a libzip handle onto the same bytes or the same open file),
+// opened on first need and kept for the next read.
 #pragma once
 
 #include "platform/io/Bytes.h"
@@ -26,7 +28,8 @@ class ZipArchive {
 public:
     // Both throw engine::IOException "Cannot open <kind> '<label>': <why>" when the data is not
     // a zip archive or is damaged; `kind` names what the archive is to its user ("package",
-    // "asset bundle"), `label` which one (for a file, its path).
+    // "asset bundle"), `label` which one (for a file, its path). Only a regular file opens (a FIFO
+    // or a folder fails at once, without blocking).
     static std::unique_ptr<ZipArchive> OpenFile(const std::string& path,
                                                 std::string_view kind = "archive");
     static std::unique_ptr<ZipArchive> OpenMemory(Bytes bytes, std::string label,
@@ -61,19 +64,28 @@ public:
     Bytes ReadBytes(std::size_t index, std::uint64_t limit) const;
 
 private:
-    ZipArchive(zip* archive, std::string label, std::string kind, Bytes owned);
-    static std::unique_ptr<ZipArchive> Adopt(zip* archive, std::string label, std::string kind,
-                                             Bytes owned);
+    class Lease;
+    static constexpr std::uint64_t kUnknownSize = ~std::uint64_t{0};
+
+    ZipArchive(std::string label, std::string kind, Bytes owned, int fd, std::uint64_t fileSize);
+    // Opens one more libzip handle onto the archive's data; throws engine::IOException.
+    zip* OpenReader() const;
+    void Index(zip* archive);
     template <typename Buffer> Buffer Read(std::size_t index) const;
 
-    zip* m_archive;
-    Bytes m_owned; // the bytes a memory archive reads; they must outlive the archive
+    Bytes m_owned; // the bytes a memory archive reads; they must outlive its readers
+    int m_fd = -1; // a file archive's open file, read by position (shared by its readers)
+    std::uint64_t m_fileSize = 0;
     std::string m_label;
     std::string m_kind;
     std::vector<std::string> m_order;                     // safe names, archive order
     std::vector<std::uint64_t> m_indices;                 // libzip index of each of m_order
+    std::vector<std::uint64_t> m_sizes; // recorded size of each of m_order (or kUnknownSize)
     std::unordered_map<std::string, std::size_t> m_index; // name -> position in m_order
-    mutable std::mutex m_mutex;                           // libzip handles are not shared
+    // Readers not in use. A libzip handle serves one thread at a time; the lock guards only
+    // this list, never a read.
+    mutable std::mutex m_mutex;
+    mutable std::vector<zip*> m_idle;
 };
 
 } // namespace io

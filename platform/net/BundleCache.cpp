@@ -1,7 +1,8 @@
 #include "platform/net/BundleCache.h"
 
-#include "platform/engine/Application.h"
 #include "platform/base/Errors.h"
+#include "platform/base/StringTools.h"
+#include "platform/engine/Application.h"
 #include "platform/io/File.h"
 
 #include <algorithm>
@@ -23,14 +24,7 @@ std::string Digest(std::string_view text) {
     unsigned int length = 0;
     if (EVP_Digest(text.data(), text.size(), digest, &length, EVP_sha256(), nullptr) != 1)
         throw engine::InvalidOperationException("SHA-256 is not available");
-    static constexpr char kHex[] = "0123456789abcdef";
-    std::string hex;
-    hex.reserve(length * 2);
-    for (unsigned int i = 0; i < length; ++i) {
-        hex.push_back(kHex[digest[i] >> 4]);
-        hex.push_back(kHex[digest[i] & 15]);
-    }
-    return hex;
+    return base::ToHex(std::span<const std::uint8_t>(digest, length));
 }
 
 // "<version>.bundle" -> version.

@@ -1,6 +1,7 @@
 #include "sample/content/SigningKey.h"
 
 #include "platform/base/Errors.h"
+#include "platform/base/StringTools.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -80,14 +81,7 @@ std::string SigningKey::PublicKeyHex() const {
     if (EVP_PKEY_get_raw_public_key(m_key.get(), raw, &length) != 1 || length != sizeof raw) {
         throw engine::InvalidOperationException("Cannot read the public key: " + OpenSslError());
     }
-    static constexpr char kDigits[] = "0123456789abcdef";
-    std::string hex;
-    hex.reserve(64);
-    for (std::uint8_t b : raw) {
-        hex.push_back(kDigits[b >> 4]);
-        hex.push_back(kDigits[b & 0x0F]);
-    }
-    return hex;
+    return base::ToHex(raw);
 }
 
 std::array<std::uint8_t, 64> SigningKey::Sign(std::span<const std::uint8_t> message) const {

@@ -1,5 +1,6 @@
 #include "sample/content/Templates.h"
 
+#include "platform/base/StringTools.h"
 #include "sample/content/ObjectTreeJson.h"
 
 #include <array>
@@ -137,11 +138,7 @@ std::string ChannelName(PackageEnum channel) {
 }
 
 std::string InfoPath(PackageEnum channel) {
-    std::string name = ChannelName(channel);
-    for (char& c : name) {
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    }
-    return "/info/" + name + ".json";
+    return "/info/" + base::ToLowerAscii(ChannelName(channel)) + ".json";
 }
 
 json PackageConfigAsset(const std::string& serverUrl) {

@@ -1,6 +1,8 @@
 // Writes zip archives for the content builder: asset bundles (one entry per asset) and the
 // application package (laid out like an .apk). Entries keep the order they are given in, which
-// is the order a bundle lists its assets in.
+// is the order a bundle lists its assets in. An entry is deflated only when that makes it smaller;
+// one that does not shrink (a bundle, which is an archive already, or a PNG) is stored, as
+// application packagers do, so that reading it costs no inflating.
 #pragma once
 
 #include "platform/io/Bytes.h"

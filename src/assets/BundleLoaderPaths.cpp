@@ -3,6 +3,7 @@
 #include "platform/base/StringTools.h"
 #include "platform/engine/Application.h"
 #include "platform/io/File.h"
+#include "platform/io/PackageUrl.h"
 #include "src/assets/BundleLoader.h"
 #include "src/foundation/GameConfig.h"
 #include "src/foundation/GameDefineAot.h"
@@ -28,11 +29,10 @@ void BundleLoader::BuildStreamingPath(std::string_view path) {
 }
 
 void BundleLoader::BuildStreamingUrl(std::string_view path) {
+    // The package's entry "assets/<path>": its folder part, then the path.
     s_getPathResult.clear();
-    s_getPathResult.append("jar:file://")
-        .append(engine::Application::PackagePath())
-        .append("!/assets/")
-        .append(path);
+    io::AppendJarUrl(s_getPathResult, engine::Application::PackagePath(), "assets/");
+    s_getPathResult.append(path);
 }
 
 bool BundleLoader::IsPersistPresent(std::string_view path) {

@@ -1,6 +1,7 @@
 #include "src/assets/BundleSignature.h"
 
 #include "platform/base/Errors.h"
+#include "platform/base/StringTools.h"
 #include "platform/engine/AssetBundle.h"
 #include "platform/io/IoPool.h"
 #include "platform/io/ZipArchive.h"
@@ -20,7 +21,6 @@ namespace {
 
 constexpr std::size_t kSignatureSize = 64;
 constexpr std::size_t kPublicKeySize = 32;
-constexpr char kHexDigits[] = "0123456789abcdef";
 
 void Fail(std::string* error, std::string text) {
     if (error) {
@@ -52,10 +52,7 @@ public:
         if (EVP_DigestFinal_ex(m_ctx.get(), digest.data(), &length) != 1) {
             throw std::bad_alloc();
         }
-        for (unsigned int i = 0; i < length; ++i) {
-            out.push_back(kHexDigits[digest[i] >> 4]);
-            out.push_back(kHexDigits[digest[i] & 0x0f]);
-        }
+        out += base::ToHex(std::span<const std::uint8_t>(digest.data(), length));
     }
 
 private:

@@ -1,6 +1,7 @@
 #include "src/foundation/KVMD5.h"
 
 #include "platform/base/Errors.h"
+#include "platform/base/StringTools.h"
 #include "platform/io/File.h"
 
 #include <cerrno>
@@ -67,13 +68,7 @@ std::string_view RequireText(const Md5Text& input) {
 } // namespace
 
 std::string Md5Hex(const Digest& digest) {
-    static constexpr char kDigits[] = "0123456789abcdef";
-    std::string text(digest.size() * 2, '0');
-    for (std::size_t i = 0; i < digest.size(); ++i) {
-        text[2 * i] = kDigits[digest[i] >> 4];
-        text[2 * i + 1] = kDigits[digest[i] & 0x0f];
-    }
-    return text;
+    return base::ToHex(digest);
 }
 
 Digest Md5Of(std::span<const std::uint8_t> bytes) {

@@ -1,5 +1,6 @@
 #include "src/launcher/LoadDll.h"
 
+#include "platform/base/StringTools.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/PlayerPrefs.h"
@@ -52,33 +53,6 @@ std::string EscapeSpaces(const std::string& url) {
         }
     }
     return escaped;
-}
-
-std::vector<std::string> SplitDroppingEmpty(const std::string& text, char separator) {
-    std::vector<std::string> parts;
-    std::size_t start = 0;
-    while (start <= text.size()) {
-        std::size_t end = text.find(separator, start);
-        if (end == std::string::npos) {
-            end = text.size();
-        }
-        if (end > start) {
-            parts.push_back(text.substr(start, end - start));
-        }
-        start = end + 1;
-    }
-    return parts;
-}
-
-std::string Join(const std::vector<std::string>& parts, char separator) {
-    std::string joined;
-    for (std::size_t i = 0; i < parts.size(); ++i) {
-        if (i > 0) {
-            joined += separator;
-        }
-        joined += parts[i];
-    }
-    return joined;
 }
 
 // The total size that the entries of a zip archive record, or nothing for bytes that are no
@@ -369,7 +343,9 @@ engine::Task LoadDll::DownloadLoadingBgFromFtp(int bgIndex) {
     const std::size_t a = static_cast<std::size_t>(bgIndex);
     if (io::File::Exists(file)) {
         try {
-            parts = SplitDroppingEmpty(io::File::ReadAllText(file, s_maxBgVersionBytes), ',');
+            const std::string text = io::File::ReadAllText(file, s_maxBgVersionBytes);
+            const std::vector<std::string_view> read = base::SplitNonEmpty(text, ',');
+            parts.assign(read.begin(), read.end());
         } catch (const engine::Exception&) {
             co_return;
         }
@@ -411,7 +387,7 @@ engine::Task LoadDll::DownloadLoadingBgFromFtp(int bgIndex) {
         if (parts.size() >= a) {
             parts[a - 1] = std::to_string(bgVersionIndex[a - 1]);
         }
-        io::File::WriteAllTextAtomic(file, Join(parts, ','));
+        io::File::WriteAllTextAtomic(file, base::Join(parts, ","));
     } catch (const engine::Exception&) {
         // The refresh is a convenience for a later start; the start-up does not depend on it.
     }

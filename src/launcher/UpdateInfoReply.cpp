@@ -1,6 +1,7 @@
 #include "src/launcher/UpdateInfoReply.h"
 
 #include "platform/base/Errors.h"
+#include "platform/base/StringTools.h"
 
 #include <algorithm>
 #include <charconv>
@@ -81,19 +82,6 @@ std::int64_t AsInteger(const json& value, const char* key) {
     return value.get<std::int64_t>();
 }
 
-std::vector<std::string_view> SplitKeepingEmpty(std::string_view text, char separator) {
-    std::vector<std::string_view> parts;
-    std::size_t start = 0;
-    while (true) {
-        const std::size_t end = text.find(separator, start);
-        parts.push_back(text.substr(start, end == std::string_view::npos ? end : end - start));
-        if (end == std::string_view::npos) {
-            return parts;
-        }
-        start = end + 1;
-    }
-}
-
 bool IsSpace(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
 }
@@ -149,7 +137,7 @@ std::uint32_t ParseVersion(std::string_view text) {
 }
 
 void ApplyBgVersions(std::string_view text, std::array<std::uint32_t, 3>& versions) {
-    const std::vector<std::string_view> parts = SplitKeepingEmpty(text, ',');
+    const std::vector<std::string_view> parts = base::Split(text, ',');
     for (std::size_t i = 0; i < parts.size() && i < versions.size(); ++i) {
         versions[i] = ParseVersion(parts[i]);
     }
@@ -173,7 +161,7 @@ bool MatchesStoredAccount(const std::vector<std::string>& roleIds, std::string_v
         const auto role = account.find("roleId");
         const std::string roleId = role == account.end() || role->is_null() ? "" : AsText(*role);
         for (const std::string& element : roleIds) {
-            const std::vector<std::string_view> parts = SplitKeepingEmpty(element, ',');
+            const std::vector<std::string_view> parts = base::Split(element, ',');
             if (parts.size() >= 2 && parts[0] == serverId && parts[1] == roleId) {
                 match = true;
                 break;

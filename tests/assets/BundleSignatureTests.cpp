@@ -5,12 +5,12 @@
 #include "src/assets/BundleSignature.h"
 #include "tests/io/TestFiles.h"
 #include "tests/support/HostileZips.h"
+#include "tests/support/TestPublisher.h"
 
 #include <chrono>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
-#include <openssl/evp.h>
 #include <string>
 #include <thread>
 #include <vector>
@@ -37,44 +37,14 @@ std::vector<Common::BundleEntryView> Views(const std::vector<OwnedEntry>& entrie
 }
 
 // A publisher key pair made afresh for each test, as the content builder makes one per build.
-class Publisher {
+class Publisher : public testsupport::TestPublisher {
 public:
-    Publisher() : m_key(EVP_PKEY_Q_keygen(nullptr, nullptr, "ED25519"), EVP_PKEY_free) {}
-
-    std::string PublicKeyHex() const {
-        unsigned char raw[32];
-        size_t length = sizeof raw;
-        EVP_PKEY_get_raw_public_key(m_key.get(), raw, &length);
-        static const char digits[] = "0123456789abcdef";
-        std::string hex;
-        for (size_t i = 0; i < length; ++i) {
-            hex += digits[raw[i] >> 4];
-            hex += digits[raw[i] & 15];
-        }
-        return hex;
-    }
-
-    Bytes Sign(std::string_view message) const {
-        std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> ctx(EVP_MD_CTX_new(),
-                                                                    EVP_MD_CTX_free);
-        EVP_DigestSignInit(ctx.get(), nullptr, nullptr, nullptr, m_key.get());
-        Bytes signature(64);
-        size_t length = signature.size();
-        EVP_DigestSign(ctx.get(), signature.data(), &length,
-                       reinterpret_cast<const unsigned char*>(message.data()), message.size());
-        signature.resize(length);
-        return signature;
-    }
-
     // Appends "bundle.sig" over the manifest of the given entries.
     std::vector<OwnedEntry> Signed(std::vector<OwnedEntry> entries) const {
         const Bytes signature = Sign(Common::BuildManifest(Views(entries)));
         entries.push_back({"bundle.sig", signature});
         return entries;
     }
-
-private:
-    std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)> m_key;
 };
 
 std::vector<OwnedEntry> CodeBundle() {

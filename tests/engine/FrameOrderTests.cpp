@@ -76,4 +76,58 @@ TEST(FrameOrder, FocusGizmosAndResetReachEnabledBehaviours) {
     EXPECT_EQ(off->resets, 1);
 }
 
+// Behaviours that override some of the per-frame hooks, in every way a type can: publicly,
+// protected, privately, or through a class in between.
+class Silent : public Behaviour {};
+class PublicUpdate : public Behaviour {
+public:
+    void Update() override { g_order.push_back("PublicUpdate"); }
+};
+class PrivateLate : public Behaviour {
+    void LateUpdate() override { g_order.push_back("PrivateLate"); }
+};
+class ProtectedGUI : public Behaviour {
+protected:
+    void OnGUI() override { g_order.push_back("ProtectedGUI"); }
+};
+class InheritsGUI : public ProtectedGUI {};
+class SilentAgain : public Silent {
+protected:
+    void Start() override { g_order.push_back("SilentAgain Start"); }
+};
+
+TEST(FrameOrder, PerFrameHooksRunOnlyForTypesThatOverrideThem) {
+    g_order.clear();
+    Player player;
+    auto go = GameObject::Create("Mixed");
+    go->AddComponent<Silent>();
+    go->AddComponent<PublicUpdate>();
+    go->AddComponent<InheritsGUI>();
+    go->AddComponent<SilentAgain>();
+    go->AddComponent<PrivateLate>();
+    go->AddComponent<ProtectedGUI>();
+    auto second = go->AddComponent<PublicUpdate>();
+    player.Step(0.1f);
+    EXPECT_EQ(g_order,
+              (std::vector<std::string>{"SilentAgain Start", "PublicUpdate", "PublicUpdate",
+                                        "PrivateLate", "ProtectedGUI", "ProtectedGUI"}));
+    const FrameLoop& frame = player.GetWorld().Frame();
+    EXPECT_EQ(frame.EnabledCount(), 7u);
+    EXPECT_EQ(frame.UpdateCount(), 2u);
+
+    // Disabled and enabled again: stepped again, now last in enable order.
+    g_order.clear();
+    auto first = go->GetComponent<PublicUpdate>();
+    first->SetEnabled(false);
+    player.Step(0.1f);
+    first->SetEnabled(true);
+    player.Step(0.1f);
+    EXPECT_EQ(g_order, (std::vector<std::string>{"PublicUpdate", "PrivateLate", "ProtectedGUI",
+                                                 "ProtectedGUI", "PublicUpdate", "PublicUpdate",
+                                                 "PrivateLate", "ProtectedGUI", "ProtectedGUI"}));
+    EXPECT_EQ(frame.UpdateCount(), 2u);
+    Object::DestroyImmediate(second);
+    EXPECT_EQ(frame.UpdateCount(), 1u);
+}
+
 } // namespace

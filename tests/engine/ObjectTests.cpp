@@ -86,6 +86,34 @@ TEST(Handles, AssetsLiveUntilDestroyedOrThePlayerEnds) {
     EXPECT_THROW(GameObject::Create("no player"), InvalidOperationException);
 }
 
+TEST(Handles, DestroyingAssetsInAnyOrderDestroysExactlyThoseNamed) {
+    Player player;
+    std::vector<ObjectPtr<TextAsset>> assets;
+    for (int i = 0; i < 40; ++i) {
+        assets.push_back(Object::CreateAsset<TextAsset>(std::to_string(i)));
+    }
+    // Every third, then the odd ones, then the rest: the asset list closes its gaps on the way.
+    auto destroyWhere = [&](auto pick) {
+        for (int i = 0; i < 40; ++i) {
+            if (pick(i) && assets[static_cast<std::size_t>(i)]) {
+                Object::DestroyImmediate(assets[static_cast<std::size_t>(i)]);
+            }
+        }
+        for (int i = 0; i < 40; ++i) {
+            const auto& asset = assets[static_cast<std::size_t>(i)];
+            if (asset) {
+                EXPECT_EQ(asset->text, std::to_string(i));
+            }
+        }
+    };
+    destroyWhere([](int i) { return i % 3 == 0; });
+    EXPECT_EQ(std::count_if(assets.begin(), assets.end(), [](auto& a) { return bool(a); }), 26);
+    destroyWhere([](int i) { return i % 2 == 1; });
+    EXPECT_EQ(std::count_if(assets.begin(), assets.end(), [](auto& a) { return bool(a); }), 13);
+    destroyWhere([](int) { return true; });
+    EXPECT_EQ(std::count_if(assets.begin(), assets.end(), [](auto& a) { return bool(a); }), 0);
+}
+
 TEST(Find, ByPathAndByName) {
     Player player;
     auto uiRoot = GameObject::Create("UI Root");

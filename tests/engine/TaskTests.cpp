@@ -99,6 +99,82 @@ TEST_F(TaskTest, TimedWaitsCountScaledTime) {
     }
 }
 
+Task Named(std::string name, float firstWait) {
+    if (firstWait > 0.0f) {
+        co_await WaitForSeconds(firstWait);
+    }
+    for (;;) {
+        Mark(name);
+        co_await NextFrame();
+    }
+}
+
+TEST_F(TaskTest, DueTimedWaitsResumeInStartOrderAmongFrameWaits) {
+    Frame(); // the host's Start
+    // Frames of 0.25 s: b and d are due at the second frame, then wait frame by frame.
+    host->StartTask(Named("a", 0.0f));
+    host->StartTask(Named("b", 0.5f));
+    host->StartTask(Named("c", 0.0f));
+    host->StartTask(Named("d", 0.4f));
+    host->StartTask(Named("e", 5.0f));
+    g_log.clear();
+    for (int i = 0; i < 3; ++i) {
+        player.Step(0.25f);
+        Mark("|");
+    }
+    std::erase(g_log, "Update");
+    std::erase(g_log, "LateUpdate");
+    EXPECT_EQ(g_log, (std::vector<std::string>{"a", "c", "|", "a", "b", "c", "d", "|", "a", "b",
+                                               "c", "d", "|"}));
+}
+
+// Stops another task of the same host when the task that holds it ends.
+struct StopsOnEnd {
+    ObjectPtr<Host> host;
+    TaskRef* other;
+    ~StopsOnEnd() {
+        if (host) {
+            host->StopTask(*other);
+        }
+    }
+};
+
+Task HoldsStopper(ObjectPtr<Host> host, TaskRef* other) {
+    StopsOnEnd stopper{host, other};
+    Guard guard;
+    co_await WaitForSeconds(100.0f);
+}
+
+TEST_F(TaskTest, StoppedTimedWaitsLeaveTheQueueAndEndingOneMayEndAnother) {
+    Frame();
+    // Many far timed waits, stopped: the queue forgets them; the near ones still wake.
+    TaskRef near = host->StartTask(Named("near", 0.5f));
+    auto other = GameObject::Create<Host>("Other")->GetComponent<Host>();
+    for (int i = 0; i < 300; ++i) {
+        other->StartTask(Timed(1000.0f));
+    }
+    EXPECT_EQ(player.GetWorld().Tasks().TimedCount(), 301u);
+    other->StopAllTasks();
+    EXPECT_EQ(player.GetWorld().Tasks().TimedCount(), 1u);
+    Frame();
+    Frame();
+    EXPECT_EQ(std::count(g_log.begin(), g_log.end(), "near"), 1);
+
+    // The first task's end stops the one after it while StopAll walks the host's tasks.
+    TaskRef second;
+    TaskRef first = host->StartTask(HoldsStopper(host, &second));
+    second = host->StartTask(Steps(100));
+    TaskRef third = host->StartTask(HoldsStopper(host, &near));
+    EXPECT_EQ(Guard::live, 3);
+    host->StopAllTasks();
+    EXPECT_FALSE(first.IsRunning());
+    EXPECT_FALSE(second.IsRunning());
+    EXPECT_FALSE(third.IsRunning());
+    EXPECT_FALSE(near.IsRunning());
+    EXPECT_EQ(Guard::live, 0);
+    EXPECT_EQ(player.GetWorld().Tasks().TimedCount(), 0u);
+}
+
 TEST_F(TaskTest, WaitUntilIsTestedFromTheNextFrame) {
     bool ready = true;
     int tests = 0;

@@ -1,5 +1,5 @@
-// Zip archives read from memory: entries in archive order with unsafe names hidden, and damaged
-// data failing with the archive's kind and label in the message.
+// Zip archives read from memory and files: entries in archive order with unsafe names hidden,
+// damaged data failing with the archive's kind and label in the message, parallel reads.
 #include "platform/base/Errors.h"
 #include "platform/io/File.h"
 #include "platform/io/ZipArchive.h"
@@ -7,8 +7,13 @@
 #include "tests/support/HostileZips.h"
 
 #include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <span>
+#include <sys/stat.h>
+#include <thread>
 
 using io::ZipArchive;
 using testfiles::TempFolder;
@@ -78,6 +83,61 @@ TEST(ZipArchiveTest, DamagedDataFailsNamingTheArchive) {
                                               0),
                   0u)
             << e.what();
+    }
+}
+
+TEST(ZipArchiveTest, ReadsFromManyThreadsAtOnceGiveEveryEntryWhole) {
+    TempFolder dir;
+    std::vector<std::pair<std::string, std::string>> entries;
+    for (int i = 0; i < 40; ++i) {
+        entries.emplace_back("e" + std::to_string(i) + ".txt",
+                             std::string(3000 + i * 97, static_cast<char>('a' + i % 26)));
+    }
+    testfiles::MakeZip(dir / "many.zip", entries);
+    const std::unique_ptr<ZipArchive> archives[] = {
+        ZipArchive::OpenFile(dir / "many.zip", "package"),
+        ZipArchive::OpenMemory(io::File::ReadAllBytes(dir / "many.zip"), "mem")};
+    // A file archive keeps reading the file it opened, even once the path names another file.
+    testfiles::MakeZip(dir / "other.zip", {{"x.txt", "x"}});
+    ASSERT_EQ(std::rename((dir / "other.zip").c_str(), (dir / "many.zip").c_str()), 0);
+
+    for (const auto& zip : archives) {
+        std::atomic<int> wrong{0};
+        std::vector<std::thread> readers;
+        for (int t = 0; t < 4; ++t) {
+            readers.emplace_back([&, t] {
+                for (int round = 0; round < 5; ++round) {
+                    for (std::size_t i = 0; i < entries.size(); ++i) {
+                        const std::size_t at =
+                            (i + static_cast<std::size_t>(t) * 7) % entries.size();
+                        if (zip->ReadText(*zip->Find(entries[at].first)) != entries[at].second)
+                            ++wrong;
+                    }
+                }
+            });
+        }
+        for (auto& reader : readers)
+            reader.join();
+        EXPECT_EQ(wrong.load(), 0) << zip->Label();
+    }
+}
+
+TEST(ZipArchiveTest, OnlyRegularFilesOpenAndAFifoDoesNotBlock) {
+    TempFolder dir;
+    ASSERT_EQ(::mkfifo((dir / "pipe").c_str(), 0600), 0);
+    std::filesystem::create_directory(dir / "folder");
+    const std::pair<std::string, std::string> cases[] = {
+        {"pipe", "not a regular file"},
+        {"folder", "Is a directory"},
+        {"missing", "No such file or directory"},
+    };
+    for (const auto& [name, why] : cases) {
+        try {
+            ZipArchive::OpenFile(dir / name, "package");
+            ADD_FAILURE() << name << " opened";
+        } catch (const engine::IOException& e) {
+            EXPECT_EQ(std::string(e.what()), "Cannot open package '" + (dir / name) + "': " + why);
+        }
     }
 }
 

@@ -15,7 +15,6 @@
 #include <chrono>
 #include <filesystem>
 #include <nlohmann/json.hpp>
-#include <openssl/evp.h>
 #include <stb/stb_image_write.h>
 #include <thread>
 
@@ -82,27 +81,6 @@ std::string BackgroundBundle(int index, int width) {
     return ZipBytes({{"BG_Loading_" + std::to_string(index) + ".png", PngBytes(width, 1)}});
 }
 
-struct Publisher::Key {
-    EVP_PKEY* pkey = EVP_PKEY_Q_keygen(nullptr, nullptr, "ED25519");
-    ~Key() { EVP_PKEY_free(pkey); }
-};
-
-Publisher::Publisher() : m_key(std::make_unique<Key>()) {}
-Publisher::~Publisher() = default;
-
-std::string Publisher::PublicKeyHex() const {
-    unsigned char raw[32];
-    size_t length = sizeof raw;
-    EVP_PKEY_get_raw_public_key(m_key->pkey, raw, &length);
-    static const char digits[] = "0123456789abcdef";
-    std::string hex;
-    for (size_t i = 0; i < length; ++i) {
-        hex += digits[raw[i] >> 4];
-        hex += digits[raw[i] & 15];
-    }
-    return hex;
-}
-
 Entries Publisher::Signed(Entries entries) const {
     std::vector<io::Bytes> contents;
     for (const auto& [name, bytes] : entries) {
@@ -112,15 +90,8 @@ Entries Publisher::Signed(Entries entries) const {
     for (std::size_t i = 0; i < entries.size(); ++i) {
         views.push_back({entries[i].first, contents[i]});
     }
-    const std::string manifest = Common::BuildManifest(views);
-    EVP_MD_CTX* ctx = EVP_MD_CTX_new();
-    EVP_DigestSignInit(ctx, nullptr, nullptr, nullptr, m_key->pkey);
-    std::string signature(64, '\0');
-    size_t length = signature.size();
-    EVP_DigestSign(ctx, reinterpret_cast<unsigned char*>(signature.data()), &length,
-                   reinterpret_cast<const unsigned char*>(manifest.data()), manifest.size());
-    EVP_MD_CTX_free(ctx);
-    entries.emplace_back("bundle.sig", signature);
+    const std::vector<std::uint8_t> signature = Sign(Common::BuildManifest(views));
+    entries.emplace_back("bundle.sig", std::string(signature.begin(), signature.end()));
     return entries;
 }
 

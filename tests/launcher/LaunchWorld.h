@@ -9,6 +9,7 @@
 #include "platform/engine/Player.h"
 #include "tests/io/TestFiles.h"
 #include "tests/net/LoopbackServer.h"
+#include "tests/support/TestPublisher.h"
 
 #include <atomic>
 #include <functional>
@@ -32,17 +33,10 @@ std::string ZipBytes(const Entries& entries);
 std::string BackgroundBundle(int index, int width);
 
 // An Ed25519 publisher key pair, made afresh.
-class Publisher {
+class Publisher : public testsupport::TestPublisher {
 public:
-    Publisher();
-    ~Publisher();
-    std::string PublicKeyHex() const;
     // Adds "bundle.sig" over the manifest of `entries`.
     Entries Signed(Entries entries) const;
-
-private:
-    struct Key;
-    std::unique_ptr<Key> m_key;
 };
 
 // "HotFix.dll.bytes" (the GameCore image) and "GameCore.prefab" whose GameCore says `build`.

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/net/HttpClient.h"
+#include "tests/support/ListenBacklog.h"
 
 #include <arpa/inet.h>
 #include <atomic>
@@ -64,24 +65,6 @@ public:
         auto end = std::chrono::steady_clock::now() + time;
         while (!m_stopping && std::chrono::steady_clock::now() < end)
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-
-    // cpp-httplib listens with a backlog of 5: more simultaneous connects than that get their SYN
-    // dropped and retried a second later. Listening again on the same socket widens the queue.
-    static void WidenBacklog(int port) {
-        for (int fd = 0; fd < 4096; ++fd) {
-            sockaddr_in addr{};
-            socklen_t len = sizeof addr;
-            int listening = 0;
-            socklen_t optLen = sizeof listening;
-            if (::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len) == 0 &&
-                addr.sin_family == AF_INET && ntohs(addr.sin_port) == port &&
-                ::getsockopt(fd, SOL_SOCKET, SO_ACCEPTCONN, &listening, &optLen) == 0 &&
-                listening) {
-                ::listen(fd, 512);
-                return;
-            }
-        }
     }
 
 private:

@@ -1,6 +1,7 @@
 #include "platform/engine/assets/AssetFiles.h"
 
 #include "platform/base/Errors.h"
+#include "platform/base/StringTools.h"
 #include "platform/engine/assets/TextAsset.h"
 #include "platform/engine/assets/Texture2D.h"
 #include "platform/engine/serial/JsonArchive.h"
@@ -14,13 +15,6 @@
 namespace engine {
 
 namespace {
-
-std::string Lower(std::string_view text) {
-    std::string out(text);
-    std::transform(out.begin(), out.end(), out.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return out;
-}
 
 std::string_view TextOf(std::span<const std::uint8_t> bytes) {
     return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
@@ -57,7 +51,7 @@ AssetKind AssetKindOf(std::string_view fileName) noexcept {
     if (dot == std::string_view::npos) {
         return AssetKind::Unknown;
     }
-    const std::string ext = Lower(fileName.substr(dot + 1));
+    const std::string ext = base::ToLowerAscii(fileName.substr(dot + 1));
     if (ext == "prefab") {
         return AssetKind::Template;
     }
