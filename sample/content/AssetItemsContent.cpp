@@ -56,8 +56,11 @@ std::string AddressTable(const std::vector<NamedBundle>& bundles) {
     return table;
 }
 
-std::vector<ZipEntry> AssetItemsPackageEntries(const std::string& scratch) {
-    const std::vector<NamedBundle> bundles = AddressedBundles();
+std::vector<ZipEntry> AssetItemsPackageEntries(const std::string& scratch,
+                                               std::vector<NamedBundle> more) {
+    std::vector<NamedBundle> bundles = AddressedBundles();
+    bundles.insert(bundles.end(), std::make_move_iterator(more.begin()),
+                   std::make_move_iterator(more.end()));
     std::vector<ZipEntry> package;
     for (const auto& [bundle, entries] : bundles) {
         package.push_back({"assets/" + bundle, Archive(scratch, entries)});

@@ -29,7 +29,9 @@ std::vector<NamedBundle> AddressedBundles();
 // "address,bundle" lines: each entry's name without its extension, lower-cased.
 std::string AddressTable(const std::vector<NamedBundle>& bundles);
 
-// The package entries listed above; `scratch` is a file path the builder may use and removes.
-std::vector<ZipEntry> AssetItemsPackageEntries(const std::string& scratch);
+// The package entries listed above, with `more` bundles addressed by the table too; `scratch` is
+// a file path the builder may use and removes.
+std::vector<ZipEntry> AssetItemsPackageEntries(const std::string& scratch,
+                                               std::vector<NamedBundle> more = {});
 
 } // namespace sample

@@ -4,6 +4,7 @@
 #include "platform/io/File.h"
 #include "sample/content/AssetItemsContent.h"
 #include "sample/content/Backgrounds.h"
+#include "sample/content/LuaContent.h"
 #include "sample/content/SignedBundle.h"
 #include "sample/content/Templates.h"
 
@@ -118,7 +119,8 @@ ContentLayout BuildContent(const ContentOptions& options) {
         {"assets/common", ZipBytes(scratch, codeBundle)},
         {"assets/image/bg_loading_1",
          ZipBytes(scratch, BackgroundBundleEntries(1, kPackageVariant))}};
-    std::vector<ZipEntry> assetItems = AssetItemsPackageEntries(scratch);
+    std::vector<ZipEntry> assetItems =
+        AssetItemsPackageEntries(scratch, {{kLuaBundle, LuaBundleEntries(key)}});
     package.insert(package.end(), std::make_move_iterator(assetItems.begin()),
                    std::make_move_iterator(assetItems.end()));
     WriteZipFile(layout.packagePath, package);

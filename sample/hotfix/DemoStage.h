@@ -23,3 +23,5 @@ engine::Task HandOverStage(GameCore& core);
 // Installs the package hook, loads the localisation texts, shows a picture through an image
 // asset item and opens a local bundle.
 engine::Task AssetItemsStage(GameCore& core);
+// Starts Lua over the signed Lua bundle: a Lua component, a message through Lua, disposal.
+engine::Task LuaStage(GameCore& core);

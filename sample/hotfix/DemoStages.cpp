@@ -7,6 +7,7 @@ std::span<const DemoStage> DemoStages() {
     static constexpr std::array stages{
         DemoStage{"hand-over", &HandOverStage},
         DemoStage{"asset items", &AssetItemsStage},
+        DemoStage{"lua", &LuaStage},
     };
     return stages;
 }

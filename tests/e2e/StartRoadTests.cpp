@@ -86,6 +86,11 @@ TEST(StartRoad, WebStartHandsOverAndASecondHideChangesNothing) {
     EXPECT_TRUE(log.Has("GameCore: asset items, \"Hint\" is \"提示\""));
     EXPECT_TRUE(log.Has("GameCore: asset items, the loading screen shows bg_asset (80 x 36)"));
     EXPECT_TRUE(log.Has("GameCore: asset items, local bundle \"welcome\" says: "));
+    // Lua from the signed Lua bundle: a component's frames and a message through the Lua codec.
+    EXPECT_TRUE(log.Has("Lua: main module loaded"));
+    EXPECT_TRUE(log.Has("Lua: DemoSpinner.Update frame 3, x = 3.0"));
+    EXPECT_TRUE(log.Has("Lua: DispatchMsg id 1001: seq 42"));
+    EXPECT_TRUE(log.Has("LuaStage: Lua manager disposed"));
     EXPECT_EQ(content.Server().Hits(kInfoPath), 1);
     EXPECT_EQ(content.Server().Hits(kCodeBundlePath), 1);
 
