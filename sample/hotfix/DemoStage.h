@@ -20,6 +20,8 @@ std::span<const DemoStage> DemoStages();
 
 // The first stage: fills the rest of the launcher's bar over GameCore's hand-over frames.
 engine::Task HandOverStage(GameCore& core);
+// Brings the persistent bundle copy up to date: first-run copy, resource check, bulk download.
+engine::Task AssetRoadStage(GameCore& core);
 // Installs the package hook, loads the localisation texts, shows a picture through an image
 // asset item and opens a local bundle.
 engine::Task AssetItemsStage(GameCore& core);

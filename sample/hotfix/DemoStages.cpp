@@ -6,6 +6,7 @@ std::span<const DemoStage> DemoStages() {
     // One line per stage; each stage lives in a file of its own.
     static constexpr std::array stages{
         DemoStage{"hand-over", &HandOverStage},
+        DemoStage{"asset road", &AssetRoadStage},
         DemoStage{"asset items", &AssetItemsStage},
         DemoStage{"lua", &LuaStage},
     };
