@@ -93,7 +93,8 @@ void WriteAll(const std::string& path, const void* data, std::size_t size) {
         Fail("Cannot write file", path, errno);
 }
 
-void WriteAllAtomic(const std::string& path, const void* data, std::size_t size) {
+void WriteAllAtomic(const std::string& path, const void* data, std::size_t size,
+                    Durability durability) {
     // mkstemp's name is unique in the folder, so concurrent atomic writes of one path never share
     // a temporary file; the last rename wins with a whole file.
     std::string temp = path + ".tmpXXXXXX";
@@ -109,7 +110,7 @@ void WriteAllAtomic(const std::string& path, const void* data, std::size_t size)
         failWith(errno);
     if (const int error = detail::WriteFully(fd.Get(), data, size, false); error != 0)
         failWith(error);
-    if (::fdatasync(fd.Get()) != 0)
+    if (durability == Durability::Flushed && ::fdatasync(fd.Get()) != 0)
         failWith(errno);
     if (fd.Close() != 0) {
         const int error = errno;
@@ -146,11 +147,24 @@ void File::WriteAllText(const std::string& path, std::string_view text) {
 }
 
 void File::WriteAllBytesAtomic(const std::string& path, std::span<const std::uint8_t> bytes) {
-    WriteAllAtomic(path, bytes.data(), bytes.size());
+    WriteAllAtomic(path, bytes.data(), bytes.size(), Durability::Flushed);
 }
 
 void File::WriteAllTextAtomic(const std::string& path, std::string_view text) {
-    WriteAllAtomic(path, text.data(), text.size());
+    WriteAllAtomic(path, text.data(), text.size(), Durability::Flushed);
+}
+
+void File::WriteAllBytesAtomic(const std::string& path, std::span<const std::uint8_t> bytes,
+                               Durability durability) {
+    WriteAllAtomic(path, bytes.data(), bytes.size(), durability);
+}
+
+void File::FlushFileSystem(const std::string& folder) {
+    Fd fd(::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (fd.Get() < 0)
+        Fail("Cannot flush the file system of", folder, errno);
+    if (::syncfs(fd.Get()) != 0)
+        Fail("Cannot flush the file system of", folder, errno);
 }
 
 bool File::Exists(const std::string& path) noexcept {

@@ -8,7 +8,11 @@
 
 namespace Common {
 
-CatalogWriter::CatalogWriter() : m_state(std::make_shared<State>()) {}
+CatalogWriter::CatalogWriter() : CatalogWriter(io::File::FlushFileSystem) {}
+
+CatalogWriter::CatalogWriter(Flush flush) : m_state(std::make_shared<State>()) {
+    m_state->flush = std::move(flush);
+}
 
 CatalogWriter::Ticket CatalogWriter::WriteText(std::string path, std::string text,
                                                bool createFolder, std::string failureLog) {
@@ -68,21 +72,29 @@ void CatalogWriter::Drain(const std::shared_ptr<State>& state) {
             operation = std::move(state->queue.front());
             state->queue.pop_front();
         }
-        Run(operation);
+        Run(state->flush, operation);
     }
 }
 
-void CatalogWriter::Run(Operation& operation) {
+void CatalogWriter::Run(const Flush& flush, Operation& operation) {
     try {
+        bool flushed = false;
         for (const Step& step : operation.steps) {
             if (!step.text) {
                 io::File::Delete(step.path);
                 continue;
             }
-            if (operation.createFolder && step.text) {
-                const std::string folder = io::ParentFolder(step.path);
-                if (!folder.empty())
-                    io::Directory::Create(folder);
+            const std::string folder = io::ParentFolder(step.path);
+            if (operation.createFolder && !folder.empty())
+                io::Directory::Create(folder);
+            // The bundles this text names as present were renamed into place before the
+            // operation was asked, without a flush of their own: one flush here makes all of them
+            // durable before the text that records them can be. A missing folder holds none
+            // (and the write below says that it is missing).
+            if (!flushed) {
+                flushed = true;
+                if (io::Directory::Exists(folder.empty() ? "." : folder))
+                    flush(folder);
             }
             io::File::WriteAllTextAtomic(step.path, *step.text);
         }

@@ -3,13 +3,16 @@
 // order they were asked. What is on disk is therefore always what some prefix of the operations
 // left, so a process stopped at any moment leaves lists, journal and version that agree. A write
 // still waiting behind others is replaced by a newer write of the same file (only the newest
-// text matters). Any thread; the tickets are polled by frame-stepped tasks.
+// text matters). Every operation that writes first flushes the file system its file is on, so
+// bundles written without a flush of their own before the operation was asked are on disk before
+// any catalog file records them. Any thread; the tickets are polled by frame-stepped tasks.
 #pragma once
 
 #include "platform/engine/Task.h"
 
 #include <atomic>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -27,7 +30,12 @@ public:
     // Null: nothing was queued, which counts as a success.
     using Ticket = std::shared_ptr<Result>;
 
+    // Makes durable what was written on the file system holding a folder (throws on failure).
+    using Flush = std::function<void(const std::string& folder)>;
+
     CatalogWriter();
+    // With another flush than the file system's own (tests watch when it runs).
+    explicit CatalogWriter(Flush flush);
 
     // Replaces the whole file at path with text. With createFolder the folder is made first.
     // A non-empty failureLog is logged (information) followed by the error when the operation
@@ -69,10 +77,11 @@ private:
         mutable std::mutex mutex;
         std::deque<Operation> queue;
         bool running = false;
+        Flush flush;
     };
     Ticket Enqueue(Operation operation);
     static void Drain(const std::shared_ptr<State>& state);
-    static void Run(Operation& operation);
+    static void Run(const Flush& flush, Operation& operation);
 
     // Shared with the pool job, which may outlive a moved or replaced writer.
     std::shared_ptr<State> m_state;

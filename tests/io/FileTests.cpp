@@ -115,17 +115,34 @@ TEST(FileTests, ParentFolder) {
 }
 
 TEST(FileTests, AtomicWritesLeaveAWholeFileAndNoTemporaries) {
-    TempFolder dir;
-    const std::string path = dir / "list.dat";
-    io::File::WriteAllTextAtomic(path, "old content");
-    io::File::WriteAllBytesAtomic(path, ToBytes("new"));
-    EXPECT_EQ(io::File::ReadAllText(path), "new");
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()),
-                            std::filesystem::directory_iterator{}),
-              1);
+    for (const io::Durability durability : {io::Durability::Flushed, io::Durability::FlushLater}) {
+        TempFolder dir;
+        const std::string path = dir / "list.dat";
+        io::File::WriteAllTextAtomic(path, "old content");
+        io::File::WriteAllBytesAtomic(path, ToBytes("new"), durability);
+        EXPECT_EQ(io::File::ReadAllText(path), "new");
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()),
+                                std::filesystem::directory_iterator{}),
+                  1);
 
-    // A failed write (the folder is gone) throws and names the path.
-    EXPECT_THROW(io::File::WriteAllTextAtomic(dir / "missing/list.dat", "x"), engine::IOException);
+        // A failed write (the folder is gone) throws and names the path.
+        EXPECT_THROW(
+            io::File::WriteAllBytesAtomic(dir / "missing/list.dat", ToBytes("x"), durability),
+            engine::IOException);
+    }
+}
+
+TEST(FileTests, FileSystemFlushNeedsAnExistingFolder) {
+    TempFolder dir;
+    io::File::WriteAllBytesAtomic(dir / "b", ToBytes("bundle"), io::Durability::FlushLater);
+    io::File::FlushFileSystem(dir.Path());
+    EXPECT_EQ(io::File::ReadAllText(dir / "b"), "bundle");
+    try {
+        io::File::FlushFileSystem(dir / "missing");
+        ADD_FAILURE() << "a missing folder was flushed";
+    } catch (const engine::IOException& e) {
+        EXPECT_NE(std::string(e.what()).find(dir / "missing"), std::string::npos) << e.what();
+    }
 }
 
 TEST(FileTests, ConcurrentAtomicWritesNeverShowAMixture) {
