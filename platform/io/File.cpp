@@ -7,6 +7,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <set>
 #include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
@@ -110,8 +111,13 @@ void WriteAllAtomic(const std::string& path, const void* data, std::size_t size,
         failWith(errno);
     if (const int error = detail::WriteFully(fd.Get(), data, size, false); error != 0)
         failWith(error);
-    if (durability == Durability::Flushed && ::fdatasync(fd.Get()) != 0)
-        failWith(errno);
+    if (durability == Durability::Flushed) {
+        if (::fdatasync(fd.Get()) != 0)
+            failWith(errno);
+    } else {
+        // Only a hint that makes the later flush cheap; its failure changes nothing.
+        (void)::sync_file_range(fd.Get(), 0, 0, SYNC_FILE_RANGE_WRITE);
+    }
     if (fd.Close() != 0) {
         const int error = errno;
         ::unlink(temp.c_str());
@@ -159,12 +165,27 @@ void File::WriteAllBytesAtomic(const std::string& path, std::span<const std::uin
     WriteAllAtomic(path, bytes.data(), bytes.size(), durability);
 }
 
-void File::FlushFileSystem(const std::string& folder) {
-    Fd fd(::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (fd.Get() < 0)
-        Fail("Cannot flush the file system of", folder, errno);
-    if (::syncfs(fd.Get()) != 0)
-        Fail("Cannot flush the file system of", folder, errno);
+void File::FlushFiles(std::span<const std::string> paths) {
+    // The write-back of every file was started when it was written, so these mostly wait for
+    // one journal commit that covers them all rather than one each.
+    std::set<std::string> folders;
+    for (const std::string& path : paths) {
+        Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+        if (fd.Get() < 0) {
+            if (errno == ENOENT)
+                continue;
+            Fail("Cannot flush file", path, errno);
+        }
+        if (::fdatasync(fd.Get()) != 0)
+            Fail("Cannot flush file", path, errno);
+        const std::string folder = ParentFolder(path);
+        folders.insert(folder.empty() ? "." : folder);
+    }
+    for (const std::string& folder : folders) {
+        Fd fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        if (fd.Get() < 0 || ::fsync(fd.Get()) != 0)
+            Fail("Cannot flush folder", folder, errno);
+    }
 }
 
 bool File::Exists(const std::string& path) noexcept {

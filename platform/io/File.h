@@ -17,9 +17,10 @@ namespace io {
 enum class Durability {
     // Flushed before the rename: after a power cut the path holds the whole old or new file.
     Flushed,
-    // Not flushed: a reader or a killed process still sees only whole files, but after a power
-    // cut the renamed file may be empty or short until File::FlushFileSystem has run. For many
-    // files made durable together by one flush before anything records them as present.
+    // Not flushed (its write-back is only started): a reader or a killed process still sees
+    // only whole files, but after a power cut the renamed file may be empty or short until
+    // File::FlushFiles has covered it. For many files made durable together before anything
+    // records them as present.
     FlushLater,
 };
 
@@ -48,10 +49,10 @@ public:
     static void WriteAllBytesAtomic(const std::string& path, std::span<const std::uint8_t> bytes,
                                     Durability durability);
 
-    // Flushes to disk everything written, renamed or removed on the file system that holds
-    // folder (data and names), so that files written with Durability::FlushLater before the call
-    // survive a power cut. One flush for any number of files.
-    static void FlushFileSystem(const std::string& folder);
+    // Flushes the data of the files and the names in their folders to disk, so that files
+    // written with Durability::FlushLater survive a power cut. A file no longer there is skipped
+    // (nothing of it is left to keep). Throws for any other failure.
+    static void FlushFiles(std::span<const std::string> paths);
 
     // True only for an existing regular file (a folder of that name does not count).
     static bool Exists(const std::string& path) noexcept;

@@ -225,8 +225,8 @@ private:
                            io::Durability durability, std::string& error);
     // The whole file written on the I/O pool (folder made first); the error text as WriteBytes
     // gives it. Dropped when the cache was cleared in between. A downloaded bundle is written
-    // with FlushLater: the catalog writer's flush makes it durable before the journal or lists
-    // can name it.
+    // with FlushLater: booking it hands it to the catalog writer, which flushes it before the
+    // journal or lists can name it.
     CatalogWriter::Ticket WriteBytesAsync(std::string path, std::vector<std::uint8_t> bytes,
                                           io::Durability durability = io::Durability::Flushed);
     // A copied bundle's write, counted (and, when it failed, remembered) for the copy of

@@ -3,9 +3,10 @@
 // order they were asked. What is on disk is therefore always what some prefix of the operations
 // left, so a process stopped at any moment leaves lists, journal and version that agree. A write
 // still waiting behind others is replaced by a newer write of the same file (only the newest
-// text matters). Every operation that writes first flushes the file system its file is on, so
-// bundles written without a flush of their own before the operation was asked are on disk before
-// any catalog file records them. Any thread; the tickets are polled by frame-stepped tasks.
+// text matters). Files handed to FlushBeforeNextWrite (bundles renamed into place without a flush
+// of their own) are flushed together just before the next text is written, so no catalog file
+// can name a bundle that a power cut could still take away. Any thread; the tickets are polled
+// by frame-stepped tasks.
 #pragma once
 
 #include "platform/engine/Task.h"
@@ -30,8 +31,8 @@ public:
     // Null: nothing was queued, which counts as a success.
     using Ticket = std::shared_ptr<Result>;
 
-    // Makes durable what was written on the file system holding a folder (throws on failure).
-    using Flush = std::function<void(const std::string& folder)>;
+    // Makes the files' data and names durable (throws on failure).
+    using Flush = std::function<void(const std::vector<std::string>& files)>;
 
     CatalogWriter();
     // With another flush than the file system's own (tests watch when it runs).
@@ -42,6 +43,9 @@ public:
     // fails, for callers that go on without waiting for the outcome.
     Ticket WriteText(std::string path, std::string text, bool createFolder = false,
                      std::string failureLog = {});
+    // The file is flushed before the next whole-file text write starts, whichever operation
+    // that is. When that flush fails, the files stay for the write after it.
+    void FlushBeforeNextWrite(std::string path);
     // Removes the file; a missing one is no error.
     Ticket Delete(std::string path);
     // One step of a sequence: a whole-file write of text, or (without text) a deletion.
@@ -78,10 +82,13 @@ private:
         std::deque<Operation> queue;
         bool running = false;
         Flush flush;
+        std::vector<std::string> unflushed; // see FlushBeforeNextWrite
     };
     Ticket Enqueue(Operation operation);
     static void Drain(const std::shared_ptr<State>& state);
-    static void Run(const Flush& flush, Operation& operation);
+    static void Run(State& state, Operation& operation);
+    // The files waiting for a flush, flushed; put back when the flush fails.
+    static void FlushWaiting(State& state);
 
     // Shared with the pool job, which may outlive a moved or replaced writer.
     std::shared_ptr<State> m_state;

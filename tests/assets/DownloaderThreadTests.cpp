@@ -9,23 +9,25 @@
 #include <condition_variable>
 #include <gtest/gtest.h>
 #include <mutex>
+#include <set>
 
 using namespace downloadertest;
 using Common::CatalogWriter;
 
 namespace {
 
-// A flush that holds the lane until it is opened, and counts the folders it was asked for.
+// A flush that holds the lane until it is opened and keeps the batches of files it was given.
+// An error given to Open fails the next flush only.
 class Gate {
 public:
     CatalogWriter::Flush Flush() {
-        return [this](const std::string& folder) {
+        return [this](const std::vector<std::string>& files) {
             std::unique_lock lock(m_mutex);
-            m_folders.push_back(folder);
+            m_batches.push_back(files);
             m_changed.notify_all();
             m_changed.wait(lock, [this] { return m_open; });
             if (!m_error.empty())
-                throw engine::IOException(m_error);
+                throw engine::IOException(std::exchange(m_error, {}));
         };
     }
     void Open(std::string error = {}) {
@@ -38,11 +40,11 @@ public:
     bool Reached(std::size_t n) {
         std::unique_lock lock(m_mutex);
         return m_changed.wait_for(lock, std::chrono::seconds(10),
-                                  [&] { return m_folders.size() >= n; });
+                                  [&] { return m_batches.size() >= n; });
     }
-    std::vector<std::string> Folders() {
+    std::vector<std::vector<std::string>> Batches() {
         std::lock_guard lock(m_mutex);
-        return m_folders;
+        return m_batches;
     }
 
 private:
@@ -50,7 +52,7 @@ private:
     std::condition_variable m_changed;
     bool m_open = false;
     std::string m_error;
-    std::vector<std::string> m_folders;
+    std::vector<std::vector<std::string>> m_batches;
 };
 
 void WaitAll(const std::vector<CatalogWriter::Ticket>& tickets) {
@@ -110,7 +112,8 @@ TEST(CatalogWriterThreads, DroppedOperationsDoNotRun) {
     EXPECT_EQ(written + dropped, 50);
 }
 
-TEST(CatalogWriterThreads, EveryWriteWaitsForTheFlushOfItsFolder) {
+TEST(CatalogWriterThreads, HandedFilesAreFlushedBeforeTheNextWrite) {
+    using Batches = std::vector<std::vector<std::string>>;
     testsupport::TempFolder folder;
     for (const std::string failure : {"", "disk gone"}) {
         SCOPED_TRACE(failure);
@@ -118,22 +121,28 @@ TEST(CatalogWriterThreads, EveryWriteWaitsForTheFlushOfItsFolder) {
         CatalogWriter writer(gate.Flush());
         const std::string journal = folder / ("journal" + failure);
         std::vector<CatalogWriter::Ticket> tickets;
-        tickets.push_back(writer.WriteText(journal, "a;"));
+        tickets.push_back(writer.Delete(folder / "gone")); // writes nothing: no flush
+        writer.FlushBeforeNextWrite("b1");
+        tickets.push_back(writer.WriteText(journal, "b1;"));
         ASSERT_TRUE(gate.Reached(1));
-        // Waiting behind the held flush, the next two texts become one write.
-        tickets.push_back(writer.WriteText(journal, "a;b;"));
-        tickets.push_back(writer.WriteText(journal, "a;b;c;"));
-        EXPECT_EQ(tickets[1], tickets[2]);
+        // Waiting behind the held flush, the next two texts become one write, flushed once.
+        writer.FlushBeforeNextWrite("b2");
+        tickets.push_back(writer.WriteText(journal, "b1;b2;"));
+        writer.FlushBeforeNextWrite("b3");
+        tickets.push_back(writer.WriteText(journal, "b1;b2;b3;"));
+        EXPECT_EQ(tickets[2], tickets[3]);
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
         EXPECT_FALSE(io::File::Exists(journal)); // nothing written before its flush returned
         gate.Open(failure);
         WaitAll(tickets);
-        EXPECT_EQ(gate.Folders(), std::vector<std::string>(2, folder.Path()));
+        EXPECT_EQ(io::File::ReadAllText(journal), "b1;b2;b3;");
+        EXPECT_EQ(CatalogWriter::ErrorOf(tickets[3]), "");
         if (failure.empty()) {
-            EXPECT_EQ(io::File::ReadAllText(journal), "a;b;c;");
+            EXPECT_EQ(gate.Batches(), (Batches{{"b1"}, {"b2", "b3"}}));
         } else {
-            EXPECT_FALSE(io::File::Exists(journal)); // a failed flush writes nothing
-            EXPECT_EQ(CatalogWriter::ErrorOf(tickets[2]), failure);
+            // The failed flush wrote nothing and kept its file for the next one.
+            EXPECT_EQ(CatalogWriter::ErrorOf(tickets[1]), failure);
+            EXPECT_EQ(gate.Batches(), (Batches{{"b1"}, {"b2", "b3", "b1"}}));
         }
     }
 }
@@ -177,8 +186,14 @@ TEST(DownloaderThreads, JournalNamesOnlyBundlesFlushedBeforeIt) {
     for (const Bundle& b : server[0])
         EXPECT_NE(written.find(b.name + "," + HashOf(b) + ",1;"), std::string::npos) << b.name;
     EXPECT_EQ(world.Persisted("version.dat"), "2.1.1");
-    for (const std::string& flushed : gate.Folders())
-        EXPECT_EQ(flushed, io::ParentFolder(world.Data("main.dat")));
+    // Each bundle was flushed once, in the batches that came before the catalog writes.
+    std::multiset<std::string> flushed;
+    for (const auto& batch : gate.Batches())
+        flushed.insert(batch.begin(), batch.end());
+    std::multiset<std::string> bundles;
+    for (const Bundle& b : server[0])
+        bundles.insert(world.Data(b.name));
+    EXPECT_EQ(flushed, bundles);
 }
 
 TEST(DownloaderThreads, CopyCountsItsCompletionsFromThePool) {

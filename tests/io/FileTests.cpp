@@ -132,16 +132,21 @@ TEST(FileTests, AtomicWritesLeaveAWholeFileAndNoTemporaries) {
     }
 }
 
-TEST(FileTests, FileSystemFlushNeedsAnExistingFolder) {
+TEST(FileTests, FlushingFilesSkipsTheGoneAndNamesTheFailing) {
     TempFolder dir;
-    io::File::WriteAllBytesAtomic(dir / "b", ToBytes("bundle"), io::Durability::FlushLater);
-    io::File::FlushFileSystem(dir.Path());
-    EXPECT_EQ(io::File::ReadAllText(dir / "b"), "bundle");
+    io::Directory::Create(dir / "sub");
+    io::File::WriteAllBytesAtomic(dir / "a", ToBytes("a"), io::Durability::FlushLater);
+    io::File::WriteAllBytesAtomic(dir / "sub/b", ToBytes("b"), io::Durability::FlushLater);
+    const std::vector<std::string> files = {dir / "a", dir / "sub/b", dir / "gone"};
+    io::File::FlushFiles(files);
+    EXPECT_EQ(io::File::ReadAllText(dir / "sub/b"), "b");
+    // Under a file instead of a folder: not "gone", a failure that names the path.
+    const std::vector<std::string> bad = {dir / "a/b"};
     try {
-        io::File::FlushFileSystem(dir / "missing");
-        ADD_FAILURE() << "a missing folder was flushed";
+        io::File::FlushFiles(bad);
+        ADD_FAILURE() << "a path under a file was flushed";
     } catch (const engine::IOException& e) {
-        EXPECT_NE(std::string(e.what()).find(dir / "missing"), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find(dir / "a/b"), std::string::npos) << e.what();
     }
 }
 
