@@ -25,5 +25,8 @@ engine::Task AssetRoadStage(GameCore& core);
 // Installs the package hook, loads the localisation texts, shows a picture through an image
 // asset item and opens a local bundle.
 engine::Task AssetItemsStage(GameCore& core);
+// Loads one bundle fetched when used through the bundle loader (downloaded on demand first),
+// takes an asset from it and releases it.
+engine::Task OnDemandBundleStage(GameCore& core);
 // Starts Lua over the signed Lua bundle: a Lua component, a message through Lua, disposal.
 engine::Task LuaStage(GameCore& core);

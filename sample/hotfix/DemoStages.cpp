@@ -7,6 +7,7 @@ std::span<const DemoStage> DemoStages() {
     static constexpr std::array stages{
         DemoStage{"hand-over", &HandOverStage},
         DemoStage{"asset road", &AssetRoadStage},
+        DemoStage{"on-demand bundle", &OnDemandBundleStage},
         DemoStage{"asset items", &AssetItemsStage},
         DemoStage{"lua", &LuaStage},
     };

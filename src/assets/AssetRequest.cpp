@@ -133,15 +133,27 @@ void AssetRequest::TryToRequest() {
         return;
     }
     if (GameConfig::HotPatching() && NeedsDownload(m_keyPath)) {
-        m_state = eAssetRequestState::Downloading;
+        Download();
+        return;
+    }
+    StartStep();
+}
+
+void AssetRequest::Download() {
+    m_state = eAssetRequestState::Downloading;
+    try {
         StartDownload(m_keyPath, [weak = weak_from_this()](bool succeed, const std::string&) {
             if (const auto self = weak.lock()) {
                 self->OnDownloadFinished(succeed);
             }
         });
-        return;
+    } catch (const std::exception& error) {
+        // A download that cannot even be asked for (no resource server configured, say) is a
+        // failed attempt: the request still ends and its holders are told.
+        engine::Log::Error(
+            fmt::format("On-demand download of {0} not started: {1}", m_keyPath, error.what()));
+        OnDownloadFinished(false);
     }
-    StartStep();
 }
 
 void AssetRequest::StartStep() {
@@ -187,14 +199,9 @@ void AssetRequest::OnLoadFailed(std::string_view error, bool fromPersistentCopy)
 void AssetRequest::TryToDownload() {
     const bool hotPatching = GameConfig::HotPatching();
     if (hotPatching && m_retryDownloadCount < RetryLimit) {
-        m_state = eAssetRequestState::Downloading;
         // Counted before the ask, so that a downloader answering at once cannot retry forever.
         const std::int32_t count = ++m_retryDownloadCount;
-        StartDownload(m_keyPath, [weak = weak_from_this()](bool succeed, const std::string&) {
-            if (const auto self = weak.lock()) {
-                self->OnDownloadFinished(succeed);
-            }
-        });
+        Download();
         engine::Log::Info(fmt::format("Retry count: {0}", count));
         return;
     }

@@ -1,17 +1,16 @@
-// The bundle requests' side of the on-demand download.
+// The bundle requests' side of the on-demand download: the downloader singleton.
 #include "src/assets/AssetRequest.h"
+#include "src/assets/BundleDownloader.h"
 
 namespace Common {
 
-// Until the on-demand downloader is in, no bundle counts as still to be fetched and a retry
-// fails at once.
-bool AssetRequest::NeedsDownload(const std::string&) {
-    return false;
+bool AssetRequest::NeedsDownload(const std::string& keyPath) {
+    return BundleDownloader::Singleton().SingleABNeedDownload(keyPath);
 }
 
-void AssetRequest::StartDownload(const std::string&,
+void AssetRequest::StartDownload(const std::string& keyPath,
                                  std::function<void(bool succeed, const std::string& error)> done) {
-    done(false, "no on-demand downloader");
+    BundleDownloader::Singleton().DownloadSingleAB(keyPath, std::move(done));
 }
 
 } // namespace Common

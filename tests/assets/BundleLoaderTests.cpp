@@ -218,6 +218,11 @@ TEST_F(BundleLoaderTest, APersistentCopyThatDoesNotOpenIsNotKept) {
     Ask("ui/common");
     EXPECT_FALSE(io::File::Exists(damaged));
     EXPECT_EQ(log.StartingWith("Load asset failed, asset: ui/common").size(), 1u);
+    // Without a resource server configured no retry can even start: the request still ends.
+    EXPECT_EQ(log.StartingWith("On-demand download of ui/common not started: ").size(), 3u);
+    Frame();
+    ASSERT_EQ(m_answers.size(), 1u);
+    EXPECT_EQ(m_answers[0].request, nullptr);
 }
 
 } // namespace

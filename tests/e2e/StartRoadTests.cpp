@@ -81,6 +81,10 @@ TEST(StartRoad, WebStartHandsOverAndASecondHideChangesNothing) {
     EXPECT_TRUE(log.Has("Get update info succeed, text: "));
     EXPECT_TRUE(log.Has("==name==>HotFix.dll.bytes"));
     EXPECT_TRUE(log.Has("GameCore: start-up finished"));
+    // A bundle fetched when used, downloaded on demand through the bundle loader.
+    EXPECT_TRUE(log.Has("Start download: art/tex_149"));
+    EXPECT_TRUE(log.Has("GameCore: on-demand bundle art/tex_149 loaded, tex_149 says: "));
+    EXPECT_TRUE(log.Has("GameCore: on-demand bundle art/tex_149 released, unloaded"));
     // The game logic's asset items, through its package hook over the bundle loader.
     EXPECT_TRUE(log.Has("Localized text loaded succeed"));
     EXPECT_TRUE(log.Has("GameCore: asset items, \"Hint\" is \"提示\""));
