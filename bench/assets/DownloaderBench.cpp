@@ -2,13 +2,15 @@
 // run, paired and interleaved:
 //   1. bulk download of 1,000 bundles of 64 KiB from a loopback server, 12 workers, through the
 //      real frame loop, uncapped and at 60 fps, against `curl --parallel --parallel-max 12` of the
-//      same URLs and against the frame-bound floor of the worker design (ceil(1000 / 12) frames);
+//      same URLs (curl writing each bundle to a file in a folder beside the downloader's) and
+//      against the frame-bound floor of the worker design (ceil(1000 / 12) frames);
 //      with the main thread's time per frame;
 //   2. first-run copy of 1,000 packaged bundles of 100 KB out of a stored package zip into an
 //      empty folder, against `unzip -o` of the same entries;
 //   3. MarkBundles plus WriteAllListFile on lists of 10,000 and 100,000 entries: time and peak
 //      memory (the 10x step shows whether anything grows faster than the lists).
-// Usage: fg_downloader_bench [--quick]   (needs the curl and unzip tools)
+// Usage: fg_downloader_bench [--quick]   (needs the curl and unzip tools; the files go below
+// TMPDIR, so TMPDIR=/dev/shm measures on tmpfs and a folder on a disk measures the flushes)
 #include "bench/common/Samples.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Log.h"
@@ -27,12 +29,14 @@
 #include <cstdlib>
 #include <curl/curl.h>
 #include <fmt/format.h>
+#include <linux/magic.h>
 #include <map>
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <random>
 #include <sys/resource.h>
+#include <sys/vfs.h>
 #include <thread>
 #include <zip.h>
 
@@ -193,6 +197,14 @@ double TimedCommand(const std::string& command) {
     return Ms(Clock::now() - t0);
 }
 
+// What kind of file system the bench writes to: a disk's pays for every flush, tmpfs does not.
+const char* FileSystemName(const std::string& path) {
+    struct statfs info {};
+    if (::statfs(path.c_str(), &info) != 0)
+        return "unknown file system";
+    return info.f_type == TMPFS_MAGIC ? "tmpfs" : "disk file system";
+}
+
 long PeakRssKb() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
@@ -277,13 +289,20 @@ int main(int argc, char** argv) {
                                             {"assets/art.dat", small},
                                             {"assets/music.dat", small},
                                             {"assets/s", "small"}});
-    std::string config;
-    for (const std::string& name : names)
-        config += fmt::format("url = \"{}\"\noutput = \"/dev/null\"\n", bench.BundleUrl(name));
-    WriteFile(bench.Root("urls.cfg"), config);
-    const std::string curl =
-        "curl --parallel --parallel-max 12 --noproxy '*' -sS --no-progress-meter --fail -K " +
-        bench.Root("urls.cfg");
+    // curl writes every bundle to a file of its own in a fresh folder beside the downloader's
+    // (same file system, same layout), so both sides pay for the same file writes.
+    auto curlConfig = [&](int run) {
+        std::string config;
+        for (const std::string& name : names) {
+            config += fmt::format("url = \"{}\"\noutput = \"{}\"\n", bench.BundleUrl(name),
+                                  bench.Root(fmt::format("curl{}/{}", run, name)));
+        }
+        const std::string path = bench.Root(fmt::format("urls{}.cfg", run));
+        WriteFile(path, config);
+        return "curl --parallel --parallel-max 12 --create-dirs --noproxy '*' -sS "
+               "--no-progress-meter --fail -K " +
+               path;
+    };
 
     int trial = 0;
     auto download = [&](double fps) {
@@ -307,16 +326,23 @@ int main(int argc, char** argv) {
     };
     std::vector<double> ours, theirs, ourFrame;
     Bench::Run worst;
-    for (int r = 0; r < 3; ++r) {
+    // Pairs alternate which side goes first, so that neither always finds the other's dirty
+    // pages still being written back.
+    const int pairs = 5;
+    for (int r = 0; r < pairs; ++r) {
+        if (r % 2 == 1)
+            theirs.push_back(TimedCommand(curlConfig(r)));
         const auto run = download(0);
         ours.push_back(run.wallMs);
         ourFrame.push_back(run.meanFrameMs);
-        theirs.push_back(TimedCommand(curl));
+        if (r % 2 == 0)
+            theirs.push_back(TimedCommand(curlConfig(r)));
+        std::printf("  pair %d: downloader %7.1f ms, curl %7.1f ms (ratio %.2f)\n", r, ours.back(),
+                    theirs.back(), ours.back() / theirs.back());
     }
-    std::printf(
-        "\nBulk download, %d x 64 KiB, 12 workers, uncapped frames (median of 3, paired with "
-        "curl)\n",
-        count);
+    std::printf("\nBulk download, %d x 64 KiB, 12 workers, uncapped frames, files written to %s "
+                "(%s; median of %d, paired with curl)\n",
+                count, bench.Root("").c_str(), FileSystemName(bench.Root("")), pairs);
     std::printf("  curl --parallel-max 12 : %8.1f ms\n", Median(theirs));
     std::printf("  downloader             : %8.1f ms  (ratio %.2f, target <= 1.20)\n", Median(ours),
                 Median(ours) / Median(theirs));

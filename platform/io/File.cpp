@@ -7,6 +7,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <set>
 #include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
@@ -93,7 +94,8 @@ void WriteAll(const std::string& path, const void* data, std::size_t size) {
         Fail("Cannot write file", path, errno);
 }
 
-void WriteAllAtomic(const std::string& path, const void* data, std::size_t size) {
+void WriteAllAtomic(const std::string& path, const void* data, std::size_t size,
+                    Durability durability) {
     // mkstemp's name is unique in the folder, so concurrent atomic writes of one path never share
     // a temporary file; the last rename wins with a whole file.
     std::string temp = path + ".tmpXXXXXX";
@@ -109,8 +111,13 @@ void WriteAllAtomic(const std::string& path, const void* data, std::size_t size)
         failWith(errno);
     if (const int error = detail::WriteFully(fd.Get(), data, size, false); error != 0)
         failWith(error);
-    if (::fdatasync(fd.Get()) != 0)
-        failWith(errno);
+    if (durability == Durability::Flushed) {
+        if (::fdatasync(fd.Get()) != 0)
+            failWith(errno);
+    } else {
+        // Only a hint that makes the later flush cheap; its failure changes nothing.
+        (void)::sync_file_range(fd.Get(), 0, 0, SYNC_FILE_RANGE_WRITE);
+    }
     if (fd.Close() != 0) {
         const int error = errno;
         ::unlink(temp.c_str());
@@ -146,11 +153,39 @@ void File::WriteAllText(const std::string& path, std::string_view text) {
 }
 
 void File::WriteAllBytesAtomic(const std::string& path, std::span<const std::uint8_t> bytes) {
-    WriteAllAtomic(path, bytes.data(), bytes.size());
+    WriteAllAtomic(path, bytes.data(), bytes.size(), Durability::Flushed);
 }
 
 void File::WriteAllTextAtomic(const std::string& path, std::string_view text) {
-    WriteAllAtomic(path, text.data(), text.size());
+    WriteAllAtomic(path, text.data(), text.size(), Durability::Flushed);
+}
+
+void File::WriteAllBytesAtomic(const std::string& path, std::span<const std::uint8_t> bytes,
+                               Durability durability) {
+    WriteAllAtomic(path, bytes.data(), bytes.size(), durability);
+}
+
+void File::FlushFiles(std::span<const std::string> paths) {
+    // The write-back of every file was started when it was written, so these mostly wait for
+    // one journal commit that covers them all rather than one each.
+    std::set<std::string> folders;
+    for (const std::string& path : paths) {
+        Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+        if (fd.Get() < 0) {
+            if (errno == ENOENT)
+                continue;
+            Fail("Cannot flush file", path, errno);
+        }
+        if (::fdatasync(fd.Get()) != 0)
+            Fail("Cannot flush file", path, errno);
+        const std::string folder = ParentFolder(path);
+        folders.insert(folder.empty() ? "." : folder);
+    }
+    for (const std::string& folder : folders) {
+        Fd fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        if (fd.Get() < 0 || ::fsync(fd.Get()) != 0)
+            Fail("Cannot flush folder", folder, errno);
+    }
 }
 
 bool File::Exists(const std::string& path) noexcept {

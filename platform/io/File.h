@@ -13,6 +13,17 @@
 
 namespace io {
 
+// Whether an atomic whole-file write flushes its own data to disk before the rename.
+enum class Durability {
+    // Flushed before the rename: after a power cut the path holds the whole old or new file.
+    Flushed,
+    // Not flushed (its write-back is only started): a reader or a killed process still sees
+    // only whole files, but after a power cut the renamed file may be empty or short until
+    // File::FlushFiles has covered it. For many files made durable together before anything
+    // records them as present.
+    FlushLater,
+};
+
 class File {
 public:
     // The whole file's content. Throws when the file is missing or unreadable, and for what is no
@@ -34,6 +45,14 @@ public:
     // exist; on failure the temporary file is removed and the old file stays.
     static void WriteAllBytesAtomic(const std::string& path, std::span<const std::uint8_t> bytes);
     static void WriteAllTextAtomic(const std::string& path, std::string_view text);
+    // The same with the flush chosen by the caller.
+    static void WriteAllBytesAtomic(const std::string& path, std::span<const std::uint8_t> bytes,
+                                    Durability durability);
+
+    // Flushes the data of the files and the names in their folders to disk, so that files
+    // written with Durability::FlushLater survive a power cut. A file no longer there is skipped
+    // (nothing of it is left to keep). Throws for any other failure.
+    static void FlushFiles(std::span<const std::string> paths);
 
     // True only for an existing regular file (a folder of that name does not count).
     static bool Exists(const std::string& path) noexcept;

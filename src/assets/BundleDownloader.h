@@ -8,6 +8,7 @@
 #pragma once
 
 #include "platform/engine/Task.h"
+#include "platform/io/File.h"
 #include "src/assets/CatalogWriter.h"
 #include "src/foundation/CSingleton.h"
 
@@ -219,9 +220,15 @@ private:
     engine::Task EtorDecompress();
     engine::Task EtorOpenDecompressThread(Item bundle);
     static void CrateDircetory(const std::string& path);
+    // WriteBytes with the flush chosen by the caller.
+    static bool WriteBytes(const std::string& path, const std::vector<std::uint8_t>& bytes,
+                           io::Durability durability, std::string& error);
     // The whole file written on the I/O pool (folder made first); the error text as WriteBytes
-    // gives it. Dropped when the cache was cleared in between.
-    CatalogWriter::Ticket WriteBytesAsync(std::string path, std::vector<std::uint8_t> bytes);
+    // gives it. Dropped when the cache was cleared in between. A downloaded bundle is written
+    // with FlushLater: booking it hands it to the catalog writer, which flushes it before the
+    // journal or lists can name it.
+    CatalogWriter::Ticket WriteBytesAsync(std::string path, std::vector<std::uint8_t> bytes,
+                                          io::Durability durability = io::Durability::Flushed);
     // A copied bundle's write, counted (and, when it failed, remembered) for the copy of
     // `generation`.
     void SaveCopiedBundle(Item bundle, std::string path, std::vector<std::uint8_t> bytes,

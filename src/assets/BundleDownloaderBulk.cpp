@@ -162,7 +162,7 @@ engine::Task BundleDownloader::EtorDownload(std::int32_t threadId) {
                 pending.push_back(
                     {item, temp,
                      WriteBytesAsync(BundleLoader::GetAssetBundlePersistPath(item->Name),
-                                     request.Data())});
+                                     request.Data(), io::Durability::FlushLater)});
                 break; // the next bundle, in this same step
             }
             if (timer < 0.0f) {

@@ -287,6 +287,8 @@ CatalogWriter::Ticket BundleDownloader::WriteVersion() {
 
 CatalogWriter::Ticket BundleDownloader::BookDownloaded(const Item& item, std::string failureLog) {
     item->State = BundleState::NoChange;
+    // Written without a flush of its own: made durable before the journal or lists name it.
+    m_catalogWriter.FlushBeforeNextWrite(BundleLoader::GetAssetBundlePersistPath(item->Name));
     m_bundleDownloaded.push_back(item);
     if (static_cast<std::int64_t>(m_bundleDownloaded.size()) > CountToWriteAllList)
         return WriteAllListFile(failureLog);

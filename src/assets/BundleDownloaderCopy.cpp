@@ -41,9 +41,14 @@ void BundleDownloader::CrateDircetory(const std::string& path) {
 
 bool BundleDownloader::WriteBytes(const std::string& path, const std::vector<std::uint8_t>& bytes,
                                   std::string& error) {
+    return WriteBytes(path, bytes, io::Durability::Flushed, error);
+}
+
+bool BundleDownloader::WriteBytes(const std::string& path, const std::vector<std::uint8_t>& bytes,
+                                  io::Durability durability, std::string& error) {
     try {
         CrateDircetory(path);
-        io::File::WriteAllBytesAtomic(path, bytes);
+        io::File::WriteAllBytesAtomic(path, bytes, durability);
         error.clear();
         return true;
     } catch (const std::exception& e) {
@@ -54,14 +59,16 @@ bool BundleDownloader::WriteBytes(const std::string& path, const std::vector<std
 }
 
 CatalogWriter::Ticket BundleDownloader::WriteBytesAsync(std::string path,
-                                                        std::vector<std::uint8_t> bytes) {
+                                                        std::vector<std::uint8_t> bytes,
+                                                        io::Durability durability) {
     auto ticket = std::make_shared<CatalogWriter::Result>();
     const std::uint32_t generation = m_copyGeneration.load();
-    auto job = [this, ticket, generation, path = std::move(path), bytes = std::move(bytes)] {
+    auto job = [this, ticket, generation, durability, path = std::move(path),
+                bytes = std::move(bytes)] {
         if (generation != m_copyGeneration.load()) {
             ticket->error = WriteError(path, "Write cancelled");
         } else {
-            WriteBytes(path, bytes, ticket->error);
+            WriteBytes(path, bytes, durability, ticket->error);
         }
         ticket->done.store(true);
     };

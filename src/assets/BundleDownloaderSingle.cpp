@@ -192,8 +192,8 @@ engine::Task BundleDownloader::EtorSingleDownload(Job job) {
                 job->OnFailed(job, "bundle is null url:" + job->Url());
             } else {
                 CatalogWriter::Ticket written = Singleton().WriteBytesAsync(
-                    BundleLoader::GetAssetBundlePersistPath(job->BundleObj()->Name),
-                    request.Data());
+                    BundleLoader::GetAssetBundlePersistPath(job->BundleObj()->Name), request.Data(),
+                    io::Durability::FlushLater);
                 co_await CatalogWriter::WaitFor(written);
                 if (std::string error = CatalogWriter::ErrorOf(written); error.empty()) {
                     job->OnSucceed(job);

@@ -8,7 +8,12 @@
 
 namespace Common {
 
-CatalogWriter::CatalogWriter() : m_state(std::make_shared<State>()) {}
+CatalogWriter::CatalogWriter()
+    : CatalogWriter([](const std::vector<std::string>& files) { io::File::FlushFiles(files); }) {}
+
+CatalogWriter::CatalogWriter(Flush flush) : m_state(std::make_shared<State>()) {
+    m_state->flush = std::move(flush);
+}
 
 CatalogWriter::Ticket CatalogWriter::WriteText(std::string path, std::string text,
                                                bool createFolder, std::string failureLog) {
@@ -28,6 +33,11 @@ CatalogWriter::Ticket CatalogWriter::WriteText(std::string path, std::string tex
     std::vector<Step> steps;
     steps.push_back({std::move(path), std::move(text)});
     return Enqueue({std::move(steps), createFolder, std::move(failureLog), {}});
+}
+
+void CatalogWriter::FlushBeforeNextWrite(std::string path) {
+    std::lock_guard lock(m_state->mutex);
+    m_state->unflushed.push_back(std::move(path));
 }
 
 CatalogWriter::Ticket CatalogWriter::Delete(std::string path) {
@@ -68,21 +78,45 @@ void CatalogWriter::Drain(const std::shared_ptr<State>& state) {
             operation = std::move(state->queue.front());
             state->queue.pop_front();
         }
-        Run(operation);
+        Run(*state, operation);
     }
 }
 
-void CatalogWriter::Run(Operation& operation) {
+void CatalogWriter::FlushWaiting(State& state) {
+    std::vector<std::string> files;
+    {
+        std::lock_guard lock(state.mutex);
+        files.swap(state.unflushed);
+    }
+    if (files.empty())
+        return;
     try {
+        state.flush(files);
+    } catch (...) {
+        std::lock_guard lock(state.mutex);
+        state.unflushed.insert(state.unflushed.end(), files.begin(), files.end());
+        throw;
+    }
+}
+
+void CatalogWriter::Run(State& state, Operation& operation) {
+    try {
+        bool flushed = false;
         for (const Step& step : operation.steps) {
             if (!step.text) {
                 io::File::Delete(step.path);
                 continue;
             }
-            if (operation.createFolder && step.text) {
+            if (operation.createFolder) {
                 const std::string folder = io::ParentFolder(step.path);
                 if (!folder.empty())
                     io::Directory::Create(folder);
+            }
+            // The bundles this text may name as present were handed over before the operation
+            // was asked: one flush for all of them, before any text that records them.
+            if (!flushed) {
+                FlushWaiting(state);
+                flushed = true;
             }
             io::File::WriteAllTextAtomic(step.path, *step.text);
         }

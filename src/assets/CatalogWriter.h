@@ -3,13 +3,17 @@
 // order they were asked. What is on disk is therefore always what some prefix of the operations
 // left, so a process stopped at any moment leaves lists, journal and version that agree. A write
 // still waiting behind others is replaced by a newer write of the same file (only the newest
-// text matters). Any thread; the tickets are polled by frame-stepped tasks.
+// text matters). Files handed to FlushBeforeNextWrite (bundles renamed into place without a flush
+// of their own) are flushed together just before the next text is written, so no catalog file
+// can name a bundle that a power cut could still take away. Any thread; the tickets are polled
+// by frame-stepped tasks.
 #pragma once
 
 #include "platform/engine/Task.h"
 
 #include <atomic>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -27,13 +31,21 @@ public:
     // Null: nothing was queued, which counts as a success.
     using Ticket = std::shared_ptr<Result>;
 
+    // Makes the files' data and names durable (throws on failure).
+    using Flush = std::function<void(const std::vector<std::string>& files)>;
+
     CatalogWriter();
+    // With another flush than the file system's own (tests watch when it runs).
+    explicit CatalogWriter(Flush flush);
 
     // Replaces the whole file at path with text. With createFolder the folder is made first.
     // A non-empty failureLog is logged (information) followed by the error when the operation
     // fails, for callers that go on without waiting for the outcome.
     Ticket WriteText(std::string path, std::string text, bool createFolder = false,
                      std::string failureLog = {});
+    // The file is flushed before the next whole-file text write starts, whichever operation
+    // that is. When that flush fails, the files stay for the write after it.
+    void FlushBeforeNextWrite(std::string path);
     // Removes the file; a missing one is no error.
     Ticket Delete(std::string path);
     // One step of a sequence: a whole-file write of text, or (without text) a deletion.
@@ -69,10 +81,14 @@ private:
         mutable std::mutex mutex;
         std::deque<Operation> queue;
         bool running = false;
+        Flush flush;
+        std::vector<std::string> unflushed; // see FlushBeforeNextWrite
     };
     Ticket Enqueue(Operation operation);
     static void Drain(const std::shared_ptr<State>& state);
-    static void Run(Operation& operation);
+    static void Run(State& state, Operation& operation);
+    // The files waiting for a flush, flushed; put back when the flush fails.
+    static void FlushWaiting(State& state);
 
     // Shared with the pool job, which may outlive a moved or replaced writer.
     std::shared_ptr<State> m_state;

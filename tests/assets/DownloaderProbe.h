@@ -89,6 +89,11 @@ struct BundleDownloaderProbe {
         return item ? item->State : BundleState::None;
     }
     static std::size_t Queued() { return Get().m_bundle2Download.size(); }
+    // The catalog lane with another flush (nothing may be queued on the lane at that moment).
+    static void SetCatalogFlush(CatalogWriter::Flush flush) {
+        WaitForWrites();
+        Get().m_catalogWriter = CatalogWriter(std::move(flush));
+    }
 };
 
 } // namespace Common

@@ -115,17 +115,39 @@ TEST(FileTests, ParentFolder) {
 }
 
 TEST(FileTests, AtomicWritesLeaveAWholeFileAndNoTemporaries) {
-    TempFolder dir;
-    const std::string path = dir / "list.dat";
-    io::File::WriteAllTextAtomic(path, "old content");
-    io::File::WriteAllBytesAtomic(path, ToBytes("new"));
-    EXPECT_EQ(io::File::ReadAllText(path), "new");
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()),
-                            std::filesystem::directory_iterator{}),
-              1);
+    for (const io::Durability durability : {io::Durability::Flushed, io::Durability::FlushLater}) {
+        TempFolder dir;
+        const std::string path = dir / "list.dat";
+        io::File::WriteAllTextAtomic(path, "old content");
+        io::File::WriteAllBytesAtomic(path, ToBytes("new"), durability);
+        EXPECT_EQ(io::File::ReadAllText(path), "new");
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()),
+                                std::filesystem::directory_iterator{}),
+                  1);
 
-    // A failed write (the folder is gone) throws and names the path.
-    EXPECT_THROW(io::File::WriteAllTextAtomic(dir / "missing/list.dat", "x"), engine::IOException);
+        // A failed write (the folder is gone) throws and names the path.
+        EXPECT_THROW(
+            io::File::WriteAllBytesAtomic(dir / "missing/list.dat", ToBytes("x"), durability),
+            engine::IOException);
+    }
+}
+
+TEST(FileTests, FlushingFilesSkipsTheGoneAndNamesTheFailing) {
+    TempFolder dir;
+    io::Directory::Create(dir / "sub");
+    io::File::WriteAllBytesAtomic(dir / "a", ToBytes("a"), io::Durability::FlushLater);
+    io::File::WriteAllBytesAtomic(dir / "sub/b", ToBytes("b"), io::Durability::FlushLater);
+    const std::vector<std::string> files = {dir / "a", dir / "sub/b", dir / "gone"};
+    io::File::FlushFiles(files);
+    EXPECT_EQ(io::File::ReadAllText(dir / "sub/b"), "b");
+    // Under a file instead of a folder: not "gone", a failure that names the path.
+    const std::vector<std::string> bad = {dir / "a/b"};
+    try {
+        io::File::FlushFiles(bad);
+        ADD_FAILURE() << "a path under a file was flushed";
+    } catch (const engine::IOException& e) {
+        EXPECT_NE(std::string(e.what()).find(dir / "a/b"), std::string::npos) << e.what();
+    }
 }
 
 TEST(FileTests, ConcurrentAtomicWritesNeverShowAMixture) {
