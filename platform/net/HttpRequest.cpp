@@ -1,11 +1,12 @@
 #include "platform/net/HttpRequest.h"
 
 #include "platform/base/Errors.h"
-#include "platform/base/Utf16.h"
 #include "platform/base/StringTools.h"
+#include "platform/base/Utf16.h"
 #include "platform/net/ErrorText.h"
 #include "platform/net/HttpClient.h"
 #include "platform/net/NetworkThread.h"
+#include "platform/net/RecyclingAllocator.h"
 #include "platform/net/RequestCore.h"
 
 #include <algorithm>
@@ -43,11 +44,12 @@ Owner::~Owner() {
 
 HttpRequest::HttpRequest(std::string method, std::string url)
     : m_owner(std::make_shared<detail::Owner>()) {
-    auto core = std::make_shared<detail::RequestCore>();
+    // Recycled memory: see RecyclingAllocator.h.
+    auto core = std::allocate_shared<detail::RequestCore>(
+        detail::RecyclingAllocator<detail::RequestCore>());
     core->method = std::move(method);
     core->url = std::move(url);
     core->result = RequestResult::InProgress;
-    core->handler = std::make_unique<BufferDownloadHandler>();
     core->maxBodySize = kDefaultMaxBodySize;
     m_owner->core = std::move(core);
 }
@@ -126,7 +128,9 @@ void HttpRequest::SetDownloadHandler(std::unique_ptr<DownloadHandler> handler) {
     RequireUnsent();
     if (!handler)
         throw engine::ArgumentNullException("handler");
-    Core().handler = std::move(handler);
+    auto& core = Core();
+    core.chosenHandler = std::move(handler);
+    core.handler = core.chosenHandler.get();
 }
 
 DownloadHandler& HttpRequest::GetDownloadHandler() const {

@@ -1,8 +1,8 @@
 // The thread of an HttpClient that runs its libcurl transfers: it owns the multi handle, waits
-// on the sockets (curl_multi_poll, woken by curl_multi_wakeup when the main thread adds or
-// removes a transfer), feeds bodies to the download handlers and hands each ended transfer to
-// the client's mailbox, through the I/O pool when the handler prepares its content there.
-// Internal to fg_net; made and driven by HttpClient.
+// on the sockets (curl_multi_poll, woken through an eventfd polled with them when the main
+// thread adds or removes a transfer), feeds bodies to the download handlers and hands each ended
+// transfer to the client's mailbox, through the I/O pool when the handler prepares its content
+// there. Internal to fg_net; made and driven by HttpClient.
 #pragma once
 
 #include "platform/io/IoPool.h"
@@ -39,6 +39,7 @@ private:
     void Command(std::vector<std::shared_ptr<RequestCore>>& list,
                  std::shared_ptr<RequestCore> core);
     bool HasCommands();
+    void Wake();
     void Run();
     void Attach(const std::shared_ptr<RequestCore>& core);
     void Finish(RequestCore& core, int curlCode);
@@ -48,6 +49,7 @@ private:
     io::IoPool& m_pool;
     std::shared_ptr<Mailbox> m_mailbox;
     CURLM* m_multi = nullptr;
+    int m_wakeFd = -1; // eventfd polled with the sockets; written to wake the thread
 
     std::mutex m_mutex; // guards the commands and m_stopping
     std::vector<std::shared_ptr<RequestCore>> m_adds;

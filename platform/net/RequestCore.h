@@ -44,7 +44,11 @@ struct RequestCore {
     bool hasBody = false;
     int timeoutSeconds = 0;        // 0: none
     std::uint64_t maxBodySize = 0; // bytes; 0: no bound
-    std::unique_ptr<DownloadHandler> handler;
+    // The handler in use: the default buffering one, which lives inside the request (no
+    // allocation of its own), or the one set before sending.
+    BufferDownloadHandler defaultHandler;
+    std::unique_ptr<DownloadHandler> chosenHandler;
+    DownloadHandler* handler = &defaultHandler;
 
     // Main thread only.
     Phase phase = Phase::Created;
