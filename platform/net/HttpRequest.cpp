@@ -33,10 +33,11 @@ Owner::~Owner() {
         core->client->Abort(*core);
         return;
     }
-    // A finished request is freed on its network thread, body and all, rather than in the frame.
+    // The bodies and handler of a finished request are freed on its network thread rather than
+    // in the frame; the small rest goes here.
     if (core->phase == Phase::Done && core->handlerHome && core.use_count() == 1) {
         if (auto thread = core->disposer.lock())
-            thread->Dispose(std::move(core));
+            thread->Dispose(TakeHeavyParts(*core));
     }
 }
 

@@ -19,6 +19,7 @@ namespace {
 
 // Longest wait on the sockets; libcurl's own timers (time-outs, connects) shorten it.
 constexpr int kPollMilliseconds = 1000;
+constexpr std::size_t kDisposalsReserved = 256;
 
 bool Refuse(RequestCore& core) {
     core.limitError = BodyTooLargeText(core.url, core.maxBodySize);
@@ -168,8 +169,9 @@ NetworkThread::NetworkThread(io::IoPool& pool, std::shared_ptr<Mailbox> mailbox)
     m_removes.reserve(64);
     m_takenAdds.reserve(64);
     m_takenRemoves.reserve(64);
-    m_disposals.reserve(64);
-    m_takenDisposals.reserve(64);
+    // Disposals wait for the thread's next turn, which may come only after many frames.
+    m_disposals.reserve(kDisposalsReserved);
+    m_takenDisposals.reserve(kDisposalsReserved);
     m_running.reserve(64);
     m_thread = std::thread([this] { Run(); });
 }
@@ -200,9 +202,9 @@ void NetworkThread::Remove(std::shared_ptr<RequestCore> core) {
     Command(m_removes, std::move(core));
 }
 
-void NetworkThread::Dispose(std::shared_ptr<RequestCore> core) {
+void NetworkThread::Dispose(HeavyParts parts) {
     std::lock_guard lock(m_mutex);
-    m_disposals.push_back(std::move(core));
+    m_disposals.push_back(std::move(parts));
 }
 
 void NetworkThread::Command(std::vector<std::shared_ptr<RequestCore>>& list,

@@ -31,9 +31,9 @@ public:
     // was still running, else its ordinary hand-back is on its way.
     void Add(std::shared_ptr<RequestCore> core);
     void Remove(std::shared_ptr<RequestCore> core);
-    // Main thread: the last reference of a finished request, destroyed here at the thread's next
-    // turn (no wake-up: it is no hurry).
-    void Dispose(std::shared_ptr<RequestCore> core);
+    // Main thread: what is costly to free of a finished request, freed here at the thread's
+    // next turn (no wake-up: it is no hurry).
+    void Dispose(HeavyParts parts);
 
 private:
     void Command(std::vector<std::shared_ptr<RequestCore>>& list,
@@ -54,14 +54,14 @@ private:
     std::mutex m_mutex; // guards the commands and m_stopping
     std::vector<std::shared_ptr<RequestCore>> m_adds;
     std::vector<std::shared_ptr<RequestCore>> m_removes;
-    std::vector<std::shared_ptr<RequestCore>> m_disposals;
+    std::vector<HeavyParts> m_disposals;
     bool m_stopping = false;
     std::atomic<bool> m_waiting{false}; // the thread is in (or about to enter) its socket wait
 
     // The thread's own.
     std::vector<std::shared_ptr<RequestCore>> m_takenAdds;
     std::vector<std::shared_ptr<RequestCore>> m_takenRemoves;
-    std::vector<std::shared_ptr<RequestCore>> m_takenDisposals;
+    std::vector<HeavyParts> m_takenDisposals;
     std::vector<std::shared_ptr<RequestCore>> m_running;
 
     std::thread m_thread;

@@ -88,6 +88,22 @@ struct RequestCore {
     bool prepared = true;        // DownloadHandler::Prepare succeeded (or was not needed)
 };
 
+// What a finished request holds that is costly to free (the bodies, a handler of the program's
+// own): freed on the network thread, off the frame. The rest of the request is freed on the main
+// thread, where it was made, so that the allocator's per-thread caches serve the next requests.
+struct HeavyParts {
+    io::Bytes download;
+    io::Bytes upload;
+    std::unique_ptr<DownloadHandler> handler;
+};
+
+inline HeavyParts TakeHeavyParts(RequestCore& core) {
+    HeavyParts parts{core.defaultHandler.Take(), std::move(core.body),
+                     std::move(core.chosenHandler)};
+    core.handler = &core.defaultHandler;
+    return parts;
+}
+
 // What user handles share: the last one going away while the request runs aborts it.
 struct Owner {
     std::shared_ptr<RequestCore> core;
