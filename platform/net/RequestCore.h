@@ -62,7 +62,7 @@ struct RequestCore {
     bool handlerHome = true;
     bool onNetwork = false; // a transfer handed to the network thread (not a local read)
     bool aborted = false;   // ended by Abort: whatever its worker still delivers is dropped
-    // Where a finished request is destroyed, so that freeing its body costs the frame nothing.
+    // Where a finished request's bodies and own handler are freed, off the frame.
     std::weak_ptr<NetworkThread> disposer;
 
     // Set by the main thread on Abort; the worker stops feeding the handler when it sees it.
