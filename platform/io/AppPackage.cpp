@@ -41,8 +41,10 @@ std::shared_ptr<AppPackage> AppPackage::Shared(const std::string& path) {
         std::int64_t size = 0;
         std::int64_t mtimeNs = 0;
     };
-    static std::mutex mutex;
-    static std::unordered_map<std::string, Cached> cache;
+    // Never destroyed: I/O pool threads may still read packages while the process exits, after
+    // function-local statics made later than the pool are gone.
+    static std::mutex& mutex = *new std::mutex;
+    static auto& cache = *new std::unordered_map<std::string, Cached>;
 
     struct stat st {};
     std::int64_t size = -1, mtime = -1;

@@ -2,11 +2,15 @@
 
 #include "platform/base/Errors.h"
 #include "platform/io/File.h"
+#include "sample/content/AssetItemsContent.h"
+#include "sample/content/AssetRoad.h"
 #include "sample/content/Backgrounds.h"
+#include "sample/content/LuaContent.h"
 #include "sample/content/SignedBundle.h"
 #include "sample/content/Templates.h"
 
 #include <array>
+#include <iterator>
 
 namespace sample {
 namespace {
@@ -110,12 +114,22 @@ ContentLayout BuildContent(const ContentOptions& options) {
                      BackgroundBundleEntries(index, kServerVariant));
     }
 
-    // Application package, laid out like an .apk.
+    // Application package, laid out like an .apk; its code bundle is the served one, byte for
+    // byte.
     const std::string scratch = layout.root + "/bundle.scratch";
-    WriteZipFile(layout.packagePath,
-                 {{"assets/common", ZipBytes(scratch, codeBundle)},
-                  {"assets/image/bg_loading_1",
-                   ZipBytes(scratch, BackgroundBundleEntries(1, kPackageVariant))}});
+    std::vector<ZipEntry> package = {
+        {"assets/common", io::File::ReadAllBytes(layout.CodeBundleFile(options.info.folder))},
+        {"assets/image/bg_loading_1",
+         ZipBytes(scratch, BackgroundBundleEntries(1, kPackageVariant))}};
+    std::vector<ZipEntry> assetRoad =
+        WriteAssetRoad(AssetBundleFolder(layout.serverDir, options.info.folder), options.assetRoad);
+    package.insert(package.end(), std::make_move_iterator(assetRoad.begin()),
+                   std::make_move_iterator(assetRoad.end()));
+    std::vector<ZipEntry> assetItems =
+        AssetItemsPackageEntries(scratch, {{kLuaBundle, LuaBundleEntries(key)}});
+    package.insert(package.end(), std::make_move_iterator(assetItems.begin()),
+                   std::make_move_iterator(assetItems.end()));
+    WriteZipFile(layout.packagePath, package);
 
     // Resources and the start scene.
     const std::string& res = layout.resourcesDir;

@@ -8,12 +8,16 @@
 //   server/info/<channel>.json              update information per channel (the rows' info path)
 //   server/<folder>/Abs/Android/common      the signed code bundle
 //   server/<folder>/Abs/Android/bg_loading_{1,2,3}  loading backgrounds ("BG_Loading_{n}")
-//   package.apk                             assets/common, assets/image/bg_loading_1
+//   server/<folder>/AssetBundle/Android/... the asset bundle folder (AssetRoad.h)
+//   package.apk                             assets/common, assets/image/bg_loading_1, the
+//                                           first-run bundle set and the asset items' bundles
+//                                           (AssetItemsContent.h)
 //   resources/...                           templates and the package table (Templates.h)
 //   scenes/start.scene.json                 the start scene
 //   keys/publisher-ed25519.pem              the private signing key (never served or shipped)
 #pragma once
 
+#include "sample/content/AssetRoad.h"
 #include "sample/content/SigningKey.h"
 #include "sample/content/UpdateInfo.h"
 #include "sample/content/ZipWriter.h"
@@ -34,7 +38,8 @@ struct ContentOptions {
     PackageEnum channel = PackageEnum::Audit;   // the start scene's build channel
     std::string serverUrl = kPlaceholderServer; // every row's info and resource server
     UpdateInfo info;                            // the reply of every channel
-    std::string keyFile; // empty: <outDir>/keys/publisher-ed25519.pem (made when missing)
+    std::string keyFile;        // empty: <outDir>/keys/publisher-ed25519.pem (made when missing)
+    AssetRoadOptions assetRoad; // the asset bundles on the server and in the package
 };
 
 struct ContentLayout {

@@ -11,8 +11,8 @@
 class GameCore;
 
 struct DemoStage {
-    const char* name;                // for the log: "GameCore: stage <name>"
-    engine::Task (*run)(GameCore&);  // started on GameCore; the next stage waits for it to end
+    const char* name;               // for the log: "GameCore: stage <name>"
+    engine::Task (*run)(GameCore&); // started on GameCore; the next stage waits for it to end
 };
 
 // The stages in the order they run (DemoStages.cpp).
@@ -20,3 +20,13 @@ std::span<const DemoStage> DemoStages();
 
 // The first stage: fills the rest of the launcher's bar over GameCore's hand-over frames.
 engine::Task HandOverStage(GameCore& core);
+// Brings the persistent bundle copy up to date: first-run copy, resource check, bulk download.
+engine::Task AssetRoadStage(GameCore& core);
+// Installs the package hook, loads the localisation texts, shows a picture through an image
+// asset item and opens a local bundle.
+engine::Task AssetItemsStage(GameCore& core);
+// Loads one bundle fetched when used through the bundle loader (downloaded on demand first),
+// takes an asset from it and releases it.
+engine::Task OnDemandBundleStage(GameCore& core);
+// Starts Lua over the signed Lua bundle: a Lua component, a message through Lua, disposal.
+engine::Task LuaStage(GameCore& core);

@@ -6,6 +6,7 @@
 #include "platform/engine/assets/Texture2D.h"
 #include "platform/ui/UITexture.h"
 #include "sample/hotfix/DemoStage.h"
+#include "src/assets/BundleLoader.h"
 #include "src/launcher/LoadDllUI.h"
 
 #include <algorithm>
@@ -30,6 +31,10 @@ void GameCore::Start() {
     }
     LoadDllUI::ShowProgressRoot(true);
     StartTask(RunStages());
+}
+
+void GameCore::Update() {
+    Common::BundleLoader::Singleton().Update();
 }
 
 void GameCore::SetProgress(const std::string& tip, float stageFraction) {

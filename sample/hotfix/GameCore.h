@@ -30,6 +30,8 @@ public:
 
 protected:
     void Start() override;
+    // The bundle loader's per-frame step, which its user must call every frame.
+    void Update() override;
 
 private:
     engine::Task RunStages();

@@ -1,18 +1,49 @@
 // The bundle loader (a CSingleton service): whole-bundle loads keyed by the lower-cased bundle
-// path, and the static path operations that turn a bundle path into a file path or URL of the
-// persistent or in-package copy. The launcher, the downloader and the bundle requests use the
-// path operations; they are main-thread only (they share one text builder).
+// path, shared and counted by holders, and the static path operations that turn a bundle path
+// into a file path or URL of the persistent or in-package copy. The game logic loads and
+// releases bundles and calls Update once per frame; the launcher, the downloader and the bundle
+// requests use the path operations. Main thread only (the path operations share one builder).
 #pragma once
 
+#include "src/assets/AssetRequest.h"
 #include "src/foundation/CSingleton.h"
 
+#include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <vector>
 
 namespace Common {
 
-class BundleLoader : public UnityGMClient::Network::Utility::CSingleton<BundleLoader> {
+class BundleLoader : public UnityGMClient::Network::Utility::CSingleton<BundleLoader>,
+                     public AssetRequest::IHandler {
 public:
+    // ---- bundle requests (BundleLoaderRequests.cpp) ----
+
+    // Asks for the bundle at path (compared lower-cased): an existing request gains a holder,
+    // keeping its kind and ask-retry flag; otherwise a new one is made (asynchronous when
+    // `async` or local-asset mode is on) and started. The callback receives the request on
+    // success and none on failure or cancellation: at once when the success is already there,
+    // else in a later Update. Every call is matched by one DeleteAssetBundle once the holder is
+    // done, except when the callback received none.
+    std::shared_ptr<AssetRequest> LoadAssetBundle(std::string_view path,
+                                                  AssetRequest::FinishHandle callback, bool async,
+                                                  bool askRetryOnFail);
+    // Lets one holder go; the last one unloads the bundle with every object loaded from it (a
+    // completion still pending is delivered as a cancellation) and the path leaves the cache.
+    void DeleteAssetBundle(std::string_view path);
+    // The per-frame step: steps the pending requests and delivers the queued completions,
+    // including those queued by the callbacks it runs. The loader's user calls it every frame.
+    void Update();
+
+    // The request held under path (compared lower-cased); none when there is none.
+    std::shared_ptr<AssetRequest> Find(std::string_view path);
+
+    // AssetRequest::IHandler, for the requests only.
+    void OnLoadedComplete(AssetRequest& request) override;
+    void OnLoadedFailed(AssetRequest& request) override;
+
     // ---- paths (BundleLoaderPaths.cpp) ----
     // `path` is a relative path under the bundle folder, used unchanged (no case change, no
     // trimming, no separator change); an empty path gives the folder followed by "/".
@@ -33,6 +64,10 @@ public:
     // in-package URL; logged in: persistent URL (not tested for presence); otherwise persistent
     // URL when present, else in-package URL.
     static std::string GetAssetBundlePath(std::string_view path);
+    // Whether a bundle path stays inside the bundle folder wherever it is joined: no ".." step,
+    // no NUL, backslash or URL escape, query or fragment character. Requests for other paths
+    // fail without being read.
+    static bool IsInsideBundleFolder(std::string_view path) noexcept;
 
 private:
     friend class UnityGMClient::Network::Utility::CSingleton<BundleLoader>;
@@ -48,6 +83,28 @@ private:
     // Every path operation builds its result here (emptied first), then returns a copy, so a
     // steady stream of calls reuses one buffer and allocates only the results.
     static inline std::string s_getPathResult;
+
+    // Lower-cases path into m_key (reused, so that asks for held paths allocate nothing).
+    const std::string& KeyOf(std::string_view path);
+    bool IsPending(const AssetRequest& request) const;
+    void RemovePending(const AssetRequest& request);
+
+    struct KeyHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view key) const noexcept {
+            return std::hash<std::string_view>{}(key);
+        }
+    };
+    // Every request that holders may still use, by lower-cased path.
+    std::unordered_map<std::string, std::shared_ptr<AssetRequest>, KeyHash, std::equal_to<>>
+        m_cacheRequests;
+    // Every request whose completion has not been delivered, in creation order; stepped every
+    // frame. By request rather than by path: an older request of a path and a newer one may both
+    // be pending, and each keeps its own completion.
+    std::vector<std::shared_ptr<AssetRequest>> m_updateRequests;
+    // The requests whose completion is queued, in queue order.
+    std::vector<std::shared_ptr<AssetRequest>> m_completeRequests;
+    std::string m_key;
 };
 
 } // namespace Common

@@ -1,5 +1,6 @@
 // The path operations of BundleLoader. The three folders come from the platform unchanged; the
 // copy choice reads the shared flags afresh at every call and remembers nothing.
+#include "platform/base/StringTools.h"
 #include "platform/engine/Application.h"
 #include "platform/io/File.h"
 #include "platform/io/PackageUrl.h"
@@ -66,6 +67,19 @@ std::string BundleLoader::GetAssetPathBySyncLoad(std::string_view path) {
     }
     BuildStreamingPath(path);
     return s_getPathResult;
+}
+
+bool BundleLoader::IsInsideBundleFolder(std::string_view path) noexcept {
+    // '%', '?' and '#' would change what a file or in-package URL names.
+    if (path.find_first_of(std::string_view("\0\\%?#", 5)) != std::string_view::npos) {
+        return false;
+    }
+    for (std::string_view step : base::Split(path, '/')) {
+        if (step == "..") {
+            return false;
+        }
+    }
+    return true;
 }
 
 std::string BundleLoader::GetAssetBundlePath(std::string_view path) {

@@ -1,7 +1,8 @@
 // The UI language setting: the current language, its SDK index, display name and LBS code, the
-// selectable languages from the UI toolkit's dictionary and the default-language step of
-// start-up. The launcher calls SetDefaultLanguage; asset items, the picture picker and the game
-// logic read the current language. Main thread only.
+// selectable languages from the UI toolkit's dictionary, the default-language step of start-up
+// and the loading of the localisation texts. The launcher calls SetDefaultLanguage; asset items,
+// the picture picker and the game logic read the current language; the game logic calls
+// InitializeResources. Main thread only.
 #pragma once
 
 #include "src/foundation/Language.h"
@@ -43,6 +44,17 @@ public:
     // consults the stored preference (errors there are ignored), sets the current language and
     // logs "System language is {0}, so set default language to {1}.".
     static void SetDefaultLanguage();
+
+    // Starts loading the six localisation text assets "localize/text/<name>.u" through asset
+    // items (the package hook must be installed) and returns. Once all six have arrived their
+    // texts, joined in arrival order, become the source of the UI toolkit's dictionary and the
+    // default language is set again. A text that fails to arrive within
+    // LocalizedTextTimeOut, or arrives without a text, is logged by name and nothing is
+    // installed; a later call starts afresh. Defined with the asset items (library fg_assets),
+    // which it loads through.
+    static void InitializeResources();
+    // Seconds of unscaled frame time that InitializeResources waits for its six texts. Default 60.
+    static inline float LocalizedTextTimeOut = 60.0f;
 
 private:
     // Tests set the stored language directly, as the setter never stores anything but Chinese.

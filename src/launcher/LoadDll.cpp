@@ -18,10 +18,10 @@
 #include "platform/ui/Localization.h"
 #include "src/assets/BundleLoader.h"
 #include "src/assets/BundleSignature.h"
+#include "src/foundation/CultureText.h"
 #include "src/foundation/GameConfig.h"
 #include "src/foundation/LanguageSetting.h"
 #include "src/foundation/PackageConfig.h"
-#include "src/launcher/CultureText.h"
 #include "src/launcher/LoadDllUI.h"
 #include "src/launcher/UI_SystemMessageBoxWnd.h"
 #include "src/launcher/UpdateInfoReply.h"
@@ -39,20 +39,6 @@ constexpr const char* kCheckingTip = "正在检查资源是否是最新";
 
 std::string Lookup(const char* key) {
     return ui::Localization::Get(key);
-}
-
-// A raw space cannot travel in a request line; the date text has one, sent as "%20" as HTTP
-// clients do.
-std::string EscapeSpaces(const std::string& url) {
-    std::string escaped;
-    for (const char c : url) {
-        if (c == ' ') {
-            escaped += "%20";
-        } else {
-            escaped += c;
-        }
-    }
-    return escaped;
 }
 
 // The total size that the entries of a zip archive record, or nothing for bytes that are no
@@ -113,11 +99,10 @@ engine::Task LoadDll::GetUpdateInfo(std::function<void()> continuation) {
     if (!billServer.empty()) {
         row.assetPath = billServer;
     }
-    const std::string url =
-        row.TxtFtpServer() + row.assetPath + "?" + launcher::LocalDateTimeText();
+    const std::string url = row.TxtFtpServer() + row.assetPath + "?" + culture::LocalDateTimeText();
     engine::Log::Info("Get update info, url: " + url);
 
-    net::HttpRequest request = net::HttpRequest::Get(EscapeSpaces(url));
+    net::HttpRequest request = net::HttpRequest::Get(culture::EscapeSpaces(url));
     request.SetTimeout(TimeOut);
     request.SetMaxBodySize(s_maxUpdateInfoBytes);
     request.Send();

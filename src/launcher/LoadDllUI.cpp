@@ -18,7 +18,7 @@
 #include "src/assets/BundleLoader.h"
 #include "src/foundation/GameConfig.h"
 #include "src/foundation/PackageConfig.h"
-#include "src/launcher/CultureText.h"
+#include "src/foundation/CultureText.h"
 #include "src/launcher/LoadDll.h"
 
 #include <algorithm>
@@ -165,7 +165,7 @@ void LoadDllUI::Reset(const std::string& msg, const std::string& tip,
             slider->SetValue(*barValue);
         }
         if (labelProgress) {
-            labelProgress->SetText("loading... " + launcher::PercentText(*barValue));
+            labelProgress->SetText("loading... " + culture::PercentText(*barValue));
         }
     }
 }

@@ -14,6 +14,8 @@
 #include <gtest/gtest.h>
 #include <stdexcept>
 #include <string>
+#include <string_view>
+#include <utility>
 
 using Common::BundleLoader;
 using engine::Application;
@@ -198,3 +200,22 @@ TEST_F(BundlePathsTest, ConfigurationComponentWithHotPatchingOnBehavesAsNone) {
 }
 
 } // namespace
+
+TEST(BundlePathTexts, OnlyPathsThatStayInsideTheBundleFolderAreAccepted) {
+    const std::pair<std::string_view, bool> cases[] = {
+        {"ui/common", true},
+        {"/lead", true},
+        {"", true},
+        {"a..b/..c", true},
+        {"..", false},
+        {"ui/../../x", false},
+        {"ui\\..\\x", false},
+        {"ui%2f..%2fx", false},
+        {"ui/x?v=1", false},
+        {"ui/x#frag", false},
+        {std::string_view("ui\0x", 4), false},
+    };
+    for (const auto& [path, inside] : cases) {
+        EXPECT_EQ(BundleLoader::IsInsideBundleFolder(path), inside) << path;
+    }
+}

@@ -10,12 +10,12 @@
 
 namespace {
 
-// The player on the content's folders, by default with a fixed frame time, uncapped, and a time
-// limit (a frame limit would pass in moments while the downloads and the signature check take
-// real time on a busy machine).
+// The player on the content's folders, by default on real frame time with a time limit. Not a
+// fixed frame time, uncapped: the downloader's stall timers count frame time, which such frames
+// run through far faster than a busy machine's loopback server answers; and not a frame limit,
+// which would pass in moments while the downloads and the signature check take real time.
 std::vector<std::string> Args(const e2e::ServedContent& content,
-                              std::initializer_list<std::string> extra = {"--fixed-dt", "0.02",
-                                                                          "--time-limit", "20"}) {
+                              std::initializer_list<std::string> extra = {"--time-limit", "20"}) {
     return e2e::PlayerArgs(content, extra);
 }
 

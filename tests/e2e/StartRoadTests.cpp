@@ -81,6 +81,20 @@ TEST(StartRoad, WebStartHandsOverAndASecondHideChangesNothing) {
     EXPECT_TRUE(log.Has("Get update info succeed, text: "));
     EXPECT_TRUE(log.Has("==name==>HotFix.dll.bytes"));
     EXPECT_TRUE(log.Has("GameCore: start-up finished"));
+    // A bundle fetched when used, downloaded on demand through the bundle loader.
+    EXPECT_TRUE(log.Has("Start download: art/tex_149"));
+    EXPECT_TRUE(log.Has("GameCore: on-demand bundle art/tex_149 loaded, tex_149 says: "));
+    EXPECT_TRUE(log.Has("GameCore: on-demand bundle art/tex_149 released, unloaded"));
+    // The game logic's asset items, through its package hook over the bundle loader.
+    EXPECT_TRUE(log.Has("Localized text loaded succeed"));
+    EXPECT_TRUE(log.Has("GameCore: asset items, \"Hint\" is \"提示\""));
+    EXPECT_TRUE(log.Has("GameCore: asset items, the loading screen shows bg_asset (80 x 36)"));
+    EXPECT_TRUE(log.Has("GameCore: asset items, local bundle \"welcome\" says: "));
+    // Lua from the signed Lua bundle: a component's frames and a message through the Lua codec.
+    EXPECT_TRUE(log.Has("Lua: main module loaded"));
+    EXPECT_TRUE(log.Has("Lua: DemoSpinner.Update frame 3, x = 3.0"));
+    EXPECT_TRUE(log.Has("Lua: DispatchMsg id 1001: seq 42"));
+    EXPECT_TRUE(log.Has("LuaStage: Lua manager disposed"));
     EXPECT_EQ(content.Server().Hits(kInfoPath), 1);
     EXPECT_EQ(content.Server().Hits(kCodeBundlePath), 1);
 

@@ -1,5 +1,5 @@
 #include "platform/base/Errors.h"
-#include "src/launcher/CultureText.h"
+#include "src/foundation/CultureText.h"
 #include "src/launcher/UpdateInfoReply.h"
 
 #include <gtest/gtest.h>
@@ -159,13 +159,13 @@ TEST(UpdateInfoReplyTests, CultureTexts) {
     } percents[] = {{0.0, "0.00 %"},       {0.1, "10.00 %"},    {0.1f, "10.00 %"},
                     {0.123456, "12.35 %"}, {0.00005, "0.01 %"}, {1.0, "100.00 %"}};
     for (const auto& c : percents) {
-        EXPECT_EQ(launcher::PercentText(c.value), c.text) << c.value;
+        EXPECT_EQ(culture::PercentText(c.value), c.text) << c.value;
     }
     using namespace std::chrono;
     EXPECT_EQ(
-        launcher::DateTimeText(local_days(year(2027) / 1 / 5) + hours(7) + minutes(3) + seconds(9)),
+        culture::DateTimeText(local_days(year(2027) / 1 / 5) + hours(7) + minutes(3) + seconds(9)),
         "01/05/2027 07:03:09");
-    EXPECT_EQ(launcher::LocalDateTimeText().size(), std::string("01/05/2027 07:03:09").size());
+    EXPECT_EQ(culture::LocalDateTimeText().size(), std::string("01/05/2027 07:03:09").size());
 }
 
 } // namespace

@@ -1,13 +1,17 @@
-#include "src/launcher/CultureText.h"
+#include "src/foundation/CultureText.h"
 
 #include <cmath>
 #include <ctime>
 #include <fmt/format.h>
 
-namespace launcher {
+namespace culture {
 
 std::string LocalDateTimeText() {
-    const std::time_t now = std::time(nullptr);
+    return LocalDateTimeText(std::chrono::system_clock::now());
+}
+
+std::string LocalDateTimeText(std::chrono::system_clock::time_point when) {
+    const std::time_t now = std::chrono::system_clock::to_time_t(when);
     std::tm local{};
     localtime_r(&now, &local);
     const auto days = std::chrono::local_days(std::chrono::year_month_day(
@@ -32,4 +36,16 @@ std::string PercentText(double value) {
     return fmt::format("{:.2f} %", hundredths / 100.0);
 }
 
-} // namespace launcher
+std::string EscapeSpaces(std::string_view url) {
+    std::string escaped;
+    for (const char c : url) {
+        if (c == ' ') {
+            escaped += "%20";
+        } else {
+            escaped += c;
+        }
+    }
+    return escaped;
+}
+
+} // namespace culture

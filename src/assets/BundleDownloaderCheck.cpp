@@ -1,0 +1,444 @@
+// The downloader's stage engine and resource check: the stage and retry count per worker id, the
+// check task (version, list sizes, lists, comparison, queue), the local-asset catalog load, the
+// version read and the cache clearing.
+#include "platform/base/Errors.h"
+#include "platform/base/StringTools.h"
+#include "platform/engine/Application.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Time.h"
+#include "platform/io/File.h"
+#include "platform/net/RequestWait.h"
+#include "src/assets/BundleDownloader.h"
+#include "src/assets/BundleLoader.h"
+#include "src/foundation/CultureText.h"
+#include "src/foundation/GameConfig.h"
+#include "src/foundation/GameDefineAot.h"
+#include "src/foundation/UICoroutine.h"
+
+#include <fmt/format.h>
+
+namespace Common {
+namespace {
+
+const char* StageName(BundleDownloader::Stage stage) {
+    static constexpr const char* names[] = {
+        "Decompressing", "DecompressFinished", "Checking",        "CheckSucceed",    "CheckFailed",
+        "Downloading",   "DownloadFailed",     "DownloadSucceed", "WriteFileFailed", "Retry",
+        "Unknow"};
+    const auto index = static_cast<std::size_t>(stage);
+    return index < std::size(names) ? names[index] : "Unknow";
+}
+
+double SecondsBetween(std::chrono::system_clock::time_point from,
+                      std::chrono::system_clock::time_point to) {
+    return std::chrono::duration<double>(to - from).count();
+}
+
+} // namespace
+
+engine::TaskRef BundleDownloader::StartOnHost(engine::Task task) {
+    return Modules::UI::UICoroutine::uiCoroutine()->StartTask(std::move(task));
+}
+
+std::string BundleDownloader::RootUrl() {
+    return GameConfig::FtpUrl() + "/AssetBundle/Android/";
+}
+
+BundleDownloader::Stage BundleDownloader::CurrentStage() const {
+    const auto found = m_threadStages.find(0);
+    return found == m_threadStages.end() ? Stage::Checking : found->second;
+}
+
+void BundleDownloader::SetDownloadedBytes(std::uint64_t bytes) {
+    m_downloadedBytes = bytes;
+    if (m_needDownloadBytes != 0) {
+        m_downloadingProgress =
+            static_cast<float>(m_downloadedBytes) / static_cast<float>(m_needDownloadBytes);
+    }
+}
+
+void BundleDownloader::SetState(Stage stage, std::int32_t threadId, std::string_view urlView,
+                                std::string_view msgView, std::uint64_t totalBytes,
+                                std::uint64_t downloadedBytes) {
+    // Copies: a restart below may change what the views point into.
+    const std::string url(urlView);
+    const std::string msg(msgView);
+    m_threadStages[threadId] = stage;
+    if (stage == Stage::CheckFailed || stage == Stage::DownloadFailed) {
+        std::int32_t& count = m_retryCount[threadId];
+        ++count;
+        bool exhausted = count > MaxRetryCount;
+        if (stage == Stage::CheckFailed) {
+            // Successful requests inside a check clear the count of id 0, so the chain of checks
+            // keeps its own count: a check failing late every time still stops.
+            exhausted = ++m_checkRestarts > MaxRetryCount || exhausted;
+        }
+        if (exhausted) {
+            count = 0;
+            if (stage == Stage::CheckFailed)
+                m_checkRestarts = 0;
+        } else {
+            m_threadStages[threadId] = Stage::Retry;
+            if (stage == Stage::CheckFailed) {
+                StartCheck();
+            } else {
+                OpenDownloadThread(threadId);
+            }
+        }
+    }
+    if (threadId > 0 && m_threadStages[threadId] == Stage::DownloadFailed) {
+        m_threadStages[0] = Stage::DownloadFailed;
+        engine::Log::Info("All download thread failed.");
+    }
+    m_message = msg;
+    m_needDownloadBytes = totalBytes;
+    m_downloadedBytes = downloadedBytes;
+    if (totalBytes != 0) {
+        m_downloadingProgress =
+            static_cast<float>(downloadedBytes) / static_cast<float>(totalBytes);
+    }
+    const auto retry = m_retryCount.find(threadId);
+    engine::Log::Info(fmt::format(
+        "Thread id: {0}, stage: {1}, message: {2}, totalBytes: {3}, downloadedBytes: {4}, "
+        "url:{5}, Rectry count: {6}, ",
+        threadId, StageName(m_threadStages[threadId]), m_message, m_needDownloadBytes,
+        m_downloadedBytes, url, retry == m_retryCount.end() ? 0 : retry->second));
+}
+
+void BundleDownloader::OnWWWSucceed(std::int32_t threadId) {
+    m_retryCount[threadId] = 0;
+}
+
+void BundleDownloader::FailCheck(std::string_view url, std::string_view error) {
+    SetState(Stage::CheckFailed, 0, url, error, 0, 0);
+}
+
+void BundleDownloader::Clean() {
+    m_downloadingProgress = 0.0f;
+    m_checkingProgress = 0.0f;
+    m_downloadingThreads.reset();
+    m_bundleDownloaded.clear();
+}
+
+void BundleDownloader::CheckAsync(DownloadStyle style) {
+    m_downloadStyle = style;
+    CheckAsync();
+}
+
+void BundleDownloader::CheckAsync() {
+    m_checkRestarts = 0;
+    StartCheck();
+}
+
+void BundleDownloader::StartCheck() {
+    if (GameDefineAot::AssetLoadFromLocal) {
+        StartOnHost(LoadStreamingAssetsCatalog());
+        return;
+    }
+    StartOnHost(EtorCheck());
+    Clean();
+}
+
+engine::Task BundleDownloader::EtorCheck() {
+    m_threadStages.clear();
+    if (NeedDecompress()) {
+        co_await EtorDecompress();
+        if (CurrentStage() != Stage::DecompressFinished)
+            co_return;
+    }
+    SetState(Stage::Checking, 0, {}, {}, 0, 0);
+    const auto start = std::chrono::system_clock::now();
+
+    std::string root;
+    try {
+        root = RootUrl();
+    } catch (const std::exception& e) {
+        FailCheck(VersionName, e.what());
+        co_return;
+    }
+
+    // The version: the query keeps caches from answering an old one.
+    const std::string versionUrl = root + VersionName + "?" + culture::LocalDateTimeText();
+    engine::Log::Info("Downloading version, url: " + versionUrl);
+    {
+        net::HttpRequest request = net::HttpRequest::Get(culture::EscapeSpaces(versionUrl));
+        request.Send();
+        co_await request;
+        if (request.Result() != net::RequestResult::Success) {
+            FailCheck(versionUrl, request.Error());
+            co_return;
+        }
+        std::string text = request.Text();
+        if (text.empty()) {
+            FailCheck(versionUrl, "Nothing in version");
+            co_return;
+        }
+        if (base::SplitNonEmpty(text, '.').size() < 3) {
+            FailCheck(versionUrl,
+                      "The server version has fewer than three parts: \"" + text + "\"");
+            co_return;
+        }
+        m_versionContent = std::move(text);
+        OnWWWSucceed(0);
+    }
+
+    // Which lists to fetch.
+    std::array<bool, 3> listNeedDownload{true, true, true};
+    if (m_downloadStyle == DownloadStyle::ForceCheckAndDownloadAll) {
+        for (std::size_t i = 0; i < 3; ++i) {
+            m_bundles[i].reset();
+            m_dicBundles[i].reset();
+        }
+    } else {
+        net::UrlLoader local(BundleLoader::GetAssetBundlePersistUrl(VersionName));
+        co_await local;
+        std::string localVersion;
+        if (local.Error().empty()) {
+            localVersion = local.Text();
+        } else {
+            engine::Log::Info("Get local version failed: " + local.Error());
+        }
+        listNeedDownload = CompareVersion(*m_versionContent, localVersion);
+    }
+
+    // The list sizes, for the progress fraction.
+    std::uint64_t listinfoTotalSize = 0;
+    int listsToFetch = 0;
+    for (std::size_t i = 0; i < 3; ++i)
+        listsToFetch += listNeedDownload[i] && !m_bundles[i] ? 1 : 0;
+    if (listNeedDownload[0] || listNeedDownload[1] || listNeedDownload[2]) {
+        const std::string url = root + ListInfoName;
+        engine::Log::Info("Downloading listinfo.dat, url: " + url);
+        net::HttpRequest request = net::HttpRequest::Get(url);
+        request.Send();
+        co_await request;
+        if (request.Result() != net::RequestResult::Success) {
+            FailCheck(url, request.Error());
+            co_return;
+        }
+        try {
+            listinfoTotalSize = OnDowloadedListInfo(request.Text(), listNeedDownload);
+        } catch (const std::exception& e) {
+            FailCheck(url, e.what());
+            co_return;
+        }
+        OnWWWSucceed(0);
+    }
+
+    const BundleMap downloadedBundles = ReadDownloadedBundleFile();
+    std::uint64_t listinfoDownloadedSize = 0;
+    int listsFetched = 0;
+    // A total of 0 (sizes missing or unparsable) shows the fraction of lists fetched instead.
+    auto showProgress = [&](std::uint64_t inFlight) {
+        m_checkingProgress =
+            listinfoTotalSize != 0
+                ? static_cast<float>(listinfoDownloadedSize + inFlight) /
+                      static_cast<float>(listinfoTotalSize)
+                : static_cast<float>(listsFetched) / static_cast<float>(std::max(1, listsToFetch));
+    };
+
+    for (std::size_t i = 0; i < 3; ++i) {
+        const std::string& name = ListFileNames[i];
+        if (m_bundles[i])
+            continue; // what is in memory stands
+        if (!listNeedDownload[i]) {
+            net::UrlLoader persisted(BundleLoader::GetAssetBundlePersistUrl(name));
+            co_await persisted;
+            if (!persisted.Error().empty()) {
+                engine::Log::Info(fmt::format("Get persist list failed: {0}, file: {1}",
+                                              persisted.Error(), name));
+                continue;
+            }
+            BundleMap map;
+            BundleList list = ReadLocalListFile(persisted.Text(), &map, downloadedBundles);
+            if (std::string refused = FindUnsafeName(list, name); !refused.empty()) {
+                FailCheck(name, refused);
+                co_return;
+            }
+            m_bundles[i] = std::move(list);
+            m_dicBundles[i] = std::move(map);
+            continue;
+        }
+
+        const std::string url = root + name;
+        engine::Log::Info("Download list file, url: " + url);
+        net::HttpRequest request = net::HttpRequest::Get(url);
+        request.SetTimeout(60);
+        request.Send();
+        float blockTimer = static_cast<float>(TimeOut);
+        std::uint64_t lastSeen = 0;
+        for (;;) {
+            if (request.IsDone()) {
+                if (request.Result() != net::RequestResult::Success) {
+                    FailCheck(url, request.Error());
+                    co_return;
+                }
+                break;
+            }
+            if (!request.Error().empty()) {
+                FailCheck("Time out, " + url, request.Error());
+                co_return;
+            }
+            const std::uint64_t received = request.DownloadedBytes();
+            if (received == lastSeen) {
+                if (blockTimer < 0.0f) {
+                    request.Abort(); // ends as done with an error at the next step
+                } else {
+                    blockTimer -= engine::Time::DeltaTime();
+                }
+            } else {
+                lastSeen = received;
+                blockTimer = static_cast<float>(TimeOut);
+                showProgress(received);
+            }
+            co_await engine::NextFrame();
+        }
+        listinfoDownloadedSize += request.DownloadedBytes();
+        ++listsFetched;
+        showProgress(0);
+        const std::string fetched = request.Text();
+        OnWWWSucceed(0);
+
+        net::UrlLoader persisted(BundleLoader::GetAssetBundlePersistUrl(name));
+        co_await persisted;
+        std::string persistedText;
+        if (persisted.Error().empty()) {
+            persistedText = persisted.Text();
+        } else {
+            engine::Log::Info(
+                fmt::format("Get persist list failed: {0}, file: {1}", persisted.Error(), name));
+        }
+        BundleMap map;
+        BundleList list;
+        try {
+            list = MarkBundles(fetched, persistedText, map, downloadedBundles);
+        } catch (const std::exception& e) {
+            FailCheck(url, e.what());
+            co_return;
+        }
+        if (std::string refused = FindUnsafeName(list, name); !refused.empty()) {
+            FailCheck(url, refused);
+            co_return;
+        }
+        engine::Log::Info(fmt::format("list file: {0}, count: {1}", name, list.size()));
+        m_bundles[i] = std::move(list);
+        m_dicBundles[i] = std::move(map);
+    }
+
+    // A list neither fetched nor readable leaves nothing to compare against.
+    for (std::size_t i = 0; i < 3; ++i) {
+        if (!m_bundles[i]) {
+            FailCheck(ListFileNames[i], "Get persist list failed, file: " + ListFileNames[i]);
+            co_return;
+        }
+    }
+
+    m_bundle2Download.clear();
+    m_needDownloadBytes = 0;
+    for (std::size_t i = 0; i < 3; ++i) {
+        for (const Item& item : *m_bundles[i]) {
+            if (item->State == BundleState::Removed) {
+                m_catalogWriter.Delete(BundleLoader::GetAssetBundlePersistPath(item->Name));
+            } else if (item->NeedDownload()) {
+                m_needDownloadBytes += static_cast<std::uint64_t>(item->Length);
+                m_bundle2Download.push_back(item);
+            }
+        }
+    }
+    CatalogWriter::Ticket lists;
+    try {
+        lists = WriteAllListFile();
+    } catch (const std::exception& e) {
+        SetState(Stage::WriteFileFailed, 0, "list file", e.what(), 0, 0);
+        co_return;
+    }
+    co_await CatalogWriter::WaitFor(lists);
+    if (std::string error = CatalogWriter::ErrorOf(lists); !error.empty()) {
+        SetState(Stage::WriteFileFailed, 0, "list file", error, 0, 0);
+        co_return;
+    }
+    if (!m_bundle2Download.empty()) {
+        m_checkRestarts = 0;
+        SetState(Stage::CheckSucceed, 0, {}, "Check finished.", m_needDownloadBytes, 0);
+    } else {
+        CatalogWriter::Ticket version = WriteVersion();
+        co_await CatalogWriter::WaitFor(version);
+        if (std::string error = CatalogWriter::ErrorOf(version); error.empty()) {
+            m_checkRestarts = 0;
+            SetState(Stage::CheckSucceed, 0, {}, "Check finished.", m_needDownloadBytes, 0);
+        } else {
+            SetState(Stage::CheckFailed, 0, {}, error, m_needDownloadBytes, 0);
+        }
+    }
+    const auto end = std::chrono::system_clock::now();
+    engine::Log::Info(
+        fmt::format("Check version, start time: {0}, end time: {1}, total seconds: {2}",
+                    culture::LocalDateTimeText(start), culture::LocalDateTimeText(end),
+                    SecondsBetween(start, end)));
+}
+
+engine::Task BundleDownloader::LoadStreamingAssetsCatalog() {
+    std::string root;
+    try {
+        root = RootUrl();
+    } catch (const std::exception& e) {
+        FailCheck(VersionName, e.what());
+        co_return;
+    }
+    for (std::size_t i = 0; i < 3; ++i) {
+        const std::string& name = ListFileNames[i];
+        const std::string url = root + name;
+        engine::Log::Info("Download list file, url: " + url);
+        net::UrlLoader loader(url);
+        co_await loader;
+        std::string error = loader.Error();
+        BundleMap map;
+        BundleList list;
+        if (error.empty()) {
+            list = ReadStreamAssetListFile(loader.Text(), &map);
+            error = FindUnsafeName(list, name);
+        }
+        if (!error.empty()) {
+            engine::Log::Info(fmt::format("Get persist list failed: {0}, file: {1}", error, name));
+            // The last list decides the outcome: without it no stage would ever be set.
+            if (i == 2)
+                FailCheck(url, error);
+            continue;
+        }
+        m_bundles[i] = std::move(list);
+        m_dicBundles[i] = std::move(map);
+        if (i == 2) {
+            SetState(Stage::DownloadSucceed, 0, VersionName, "Download succeed!",
+                     m_needDownloadBytes, m_downloadedBytes);
+        }
+    }
+}
+
+namespace {
+
+engine::Task ReadVersionTask(std::function<void(const std::string&)> callback) {
+    net::UrlLoader loader(BundleLoader::GetAssetBundlePath(BundleDownloader::VersionName));
+    co_await loader;
+    callback(loader.Error().empty() ? loader.Text() : std::string("1.1.1"));
+}
+
+} // namespace
+
+void BundleDownloader::ReadLocalVersion(std::function<void(const std::string&)> callback) {
+    if (!callback)
+        return;
+    StartOnHost(ReadVersionTask(std::move(callback)));
+}
+
+void BundleDownloader::ClearAssetBundleCache() {
+    Modules::UI::UICoroutine::uiCoroutine()->StopAllTasks();
+    BundleDownloader& self = Singleton();
+    // Writes still queued would put files back into the folder about to go.
+    self.m_copyGeneration.fetch_add(1);
+    self.m_catalogWriter.DropPending();
+    const std::string& folder = engine::Application::PersistentDataPath();
+    if (io::Directory::Exists(folder))
+        io::Directory::DeleteRecursive(folder);
+}
+
+} // namespace Common
