@@ -141,6 +141,9 @@ int RunFrameFetch(const std::string& base, double fps, int rounds) {
         // Lets the last tasks end, outside both measures.
         player.Step(0.0f);
 
+        // Uncapped, the measure is the whole run against the curl tool's: no baseline there.
+        if (fps <= 0)
+            continue;
         int framesLeft = roundFrames;
         for (int i = 0; i < kWorkers; ++i)
             host->StartTask(Idler(framesLeft));
@@ -152,7 +155,8 @@ int RunFrameFetch(const std::string& base, double fps, int rounds) {
     std::printf("frame-fetch fps=%g rounds=%d frames=%g floor=%d frames/floor=%.3f wall_ms=%.1f",
                 fps, rounds, roundFrames, floorFrames, roundFrames / floorFrames, wallMs / rounds);
     step.Print("step");
-    idle.Print("idle");
+    if (fps > 0)
+        idle.Print("idle");
     std::printf(" pump_us_mean=%.2f failed=%d\n", pumpMicros / frames, failed);
     return failed == 0 ? 0 : 1;
 }

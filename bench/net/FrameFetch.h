@@ -2,8 +2,8 @@
 // them interleaved with the curl tool against one server):
 // - frame-stepped fetch: 12 tasks of a running player each fetch one URL at a time, checking
 //   once per frame, until 1,000 × 64 KiB have arrived; paced at a given frame rate or uncapped;
-//   each round is followed by as many frames of the same tasks and hooks without requests (the
-//   baseline), and the main thread's time per frame of both is reported;
+//   when paced, each round is followed by as many frames of the same tasks and hooks without
+//   requests (the baseline), and the main thread's time per frame of both is reported;
 // - a small GET sent during Update: whether it is done by the next frame's Update.
 #pragma once
 
