@@ -6,7 +6,6 @@
 #include "platform/net/ErrorText.h"
 #include "platform/net/HttpClient.h"
 #include "platform/net/NetworkThread.h"
-#include "platform/net/RecyclingAllocator.h"
 #include "platform/net/RequestCore.h"
 
 #include <algorithm>
@@ -45,9 +44,7 @@ Owner::~Owner() {
 
 HttpRequest::HttpRequest(std::string method, std::string url)
     : m_owner(std::make_shared<detail::Owner>()) {
-    // Recycled memory: see RecyclingAllocator.h.
-    auto core = std::allocate_shared<detail::RequestCore>(
-        detail::RecyclingAllocator<detail::RequestCore>());
+    auto core = std::make_shared<detail::RequestCore>();
     core->method = std::move(method);
     core->url = std::move(url);
     core->result = RequestResult::InProgress;
