@@ -4,8 +4,8 @@
 // listed, matched, read and loaded, then the bundle is unloaded with its objects. Besides
 // crashes and sanitizer reports it checks that no unsafe entry name is ever listed, that a
 // listed entry is found by its own name, and that unloading leaves no object behind.
-#include "platform/engine/AssetBundle.h"
 #include "platform/base/Errors.h"
+#include "platform/engine/AssetBundle.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/ObjectRegistry.h"
 #include "platform/engine/Player.h"

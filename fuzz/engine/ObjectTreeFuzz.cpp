@@ -7,8 +7,8 @@
 //   of every JSON kind); whatever is accepted is instantiated, written back and read again: the
 //   second write must equal the first (the serialiser is stable after one pass).
 // Any mismatch aborts.
-#include "platform/engine/Behaviour.h"
 #include "platform/base/Errors.h"
+#include "platform/engine/Behaviour.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Player.h"
 #include "platform/engine/serial/Instantiate.h"

@@ -1,6 +1,7 @@
 #include "platform/engine/FrameLoop.h"
 
 #include "platform/engine/Behaviour.h"
+#include "platform/engine/ImmediateGui.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/World.h"
 
@@ -118,7 +119,11 @@ void FrameLoop::RunLateUpdates() {
 }
 
 void FrameLoop::RunGUI() {
-    ForEachStarted(m_guis, [](Behaviour& b) { World::CallHook(b, &Behaviour::OnGUI); });
+    ImmediateGui::BeginPass();
+    ForEachStarted(m_guis, [](Behaviour& b) {
+        ImmediateGui::BeginBehaviour(b);
+        World::CallHook(b, &Behaviour::OnGUI);
+    });
 }
 
 void FrameLoop::RunGizmos() {

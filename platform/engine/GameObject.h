@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/engine/Component.h"
+#include "platform/engine/RequireComponent.h"
 #include "platform/engine/Transform.h"
 
 #include <memory>
@@ -71,6 +72,9 @@ public:
         } else {
             static_assert(!std::derived_from<T, Transform>,
                           "every object already has its Transform; it cannot be added");
+            if constexpr (requires { typename T::RequiredComponents; }) {
+                AddRequired(static_cast<typename T::RequiredComponents*>(nullptr));
+            }
             auto component = std::make_unique<T>(std::forward<Args>(args)...);
             T* raw = component.get();
             if constexpr (std::derived_from<T, Behaviour>) {
@@ -79,6 +83,10 @@ public:
             Attach(std::move(component));
             return ObjectPtr<T>(raw);
         }
+    }
+
+    template <class... Cs> void AddRequired(RequireComponent<Cs...>*) {
+        ((GetComponent<Cs>() ? void() : void(AddComponent<Cs>())), ...);
     }
 
     template <class T> ObjectPtr<T> GetComponent() const {

@@ -3,6 +3,7 @@
 #include "platform/base/Errors.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Time.h"
+#include "platform/engine/animation/Animation.h"
 #include "platform/engine/render/Graphics.h"
 #include "platform/engine/render/RenderStep.h"
 
@@ -59,6 +60,7 @@ void Player::Step(float unscaledDeltaTime) {
     frame.RunUpdates();
     m_world.Calls().RunDue();
     m_world.Tasks().ResumeReady();
+    Animation::StepAll(Time::DeltaTime());
     frame.RunLateUpdates();
     RenderStep::RenderFrame();
     frame.RunGUI();

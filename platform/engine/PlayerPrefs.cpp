@@ -1,7 +1,7 @@
 #include "platform/engine/PlayerPrefs.h"
 
-#include "platform/engine/Application.h"
 #include "platform/base/Errors.h"
+#include "platform/engine/Application.h"
 #include "platform/engine/Log.h"
 #include "platform/io/File.h"
 

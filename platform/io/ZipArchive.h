@@ -78,9 +78,9 @@ private:
     std::uint64_t m_fileSize = 0;
     std::string m_label;
     std::string m_kind;
-    std::vector<std::string> m_order;                     // safe names, archive order
-    std::vector<std::uint64_t> m_indices;                 // libzip index of each of m_order
-    std::vector<std::uint64_t> m_sizes; // recorded size of each of m_order (or kUnknownSize)
+    std::vector<std::string> m_order;     // safe names, archive order
+    std::vector<std::uint64_t> m_indices; // libzip index of each of m_order
+    std::vector<std::uint64_t> m_sizes;   // recorded size of each of m_order (or kUnknownSize)
     std::unordered_map<std::string, std::size_t> m_index; // name -> position in m_order
     // Readers not in use. A libzip handle serves one thread at a time; the lock guards only
     // this list, never a read.

@@ -1,6 +1,7 @@
 #include "platform/ui/LoadingStatusView.h"
 
 #include "platform/engine/GameObject.h"
+#include "platform/engine/ImmediateGui.h"
 #include "platform/engine/Scene.h"
 #include "platform/ui/TerminalText.h"
 #include "platform/ui/UILabel.h"
@@ -111,6 +112,19 @@ void LoadingStatusView::Compose() {
             for (const engine::Transform* root : scene->Roots()) {
                 Visit(*root, false);
             }
+        }
+    }
+    // What the immediate-mode GUI drew in the last frame: the last line of each label.
+    for (const engine::GuiLabel& label : engine::ImmediateGui::Labels()) {
+        const std::size_t newline = label.text.rfind('\n');
+        const std::string_view last = newline == std::string::npos
+                                          ? std::string_view(label.text)
+                                          : std::string_view(label.text).substr(newline + 1);
+        if (!last.empty()) {
+            if (!m_texts.empty()) {
+                m_texts.append(kSeparator);
+            }
+            m_texts.append(last);
         }
     }
     if (m_bar != nullptr) {

@@ -1,7 +1,7 @@
 #include "platform/ui/UIPanel.h"
 
-#include "platform/engine/Application.h"
 #include "platform/base/Errors.h"
+#include "platform/engine/Application.h"
 #include "platform/engine/serial/Archive.h"
 #include "platform/ui/UIRoot.h"
 

@@ -1,7 +1,7 @@
 #include "platform/ui/UIRoot.h"
 
-#include "platform/engine/Application.h"
 #include "platform/base/Errors.h"
+#include "platform/engine/Application.h"
 #include "platform/engine/Transform.h"
 #include "platform/engine/serial/Archive.h"
 

@@ -87,8 +87,8 @@ bool ScriptedCommonDialogs::Answer(OpenFileNameRecord& record, bool save) {
     // multi-select) the folder and each name, NUL-separated, ending in a double NUL.
     std::u16string answer = m_path;
     // One file chosen comes back as a plain path, even in a multi-select dialog.
-    const bool several = m_kind == Kind::Files && m_names.size() > 1 &&
-                         (record.flags & OFN_ALLOWMULTISELECT) != 0;
+    const bool several =
+        m_kind == Kind::Files && m_names.size() > 1 && (record.flags & OFN_ALLOWMULTISELECT) != 0;
     if (several) {
         for (const auto& name : m_names)
             answer += u'\0' + name;

@@ -1,10 +1,10 @@
 // floorglow-android-demo: the Android bridges, the fixed camera aspect and the Windows pickers,
 // run headless on the device stand-in. Prints what the device saw and what the bridges logged.
 #include "platform/engine/Application.h"
-#include "platform/engine/render/Camera.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Player.h"
+#include "platform/engine/render/Camera.h"
 #include "sample/android/HeadlessDevice.h"
 #include "src/components/FolderBrowserHelper.h"
 #include "src/components/ForceAspectRatio.h"

@@ -5,6 +5,8 @@
 #include "sample/content/AssetItemsContent.h"
 #include "sample/content/AssetRoad.h"
 #include "sample/content/Backgrounds.h"
+#include "sample/content/DemoWindow.h"
+#include "sample/content/LoadingFade.h"
 #include "sample/content/LuaContent.h"
 #include "sample/content/SignedBundle.h"
 #include "sample/content/Templates.h"
@@ -70,6 +72,7 @@ std::vector<ZipEntry> CodeBundleEntries(const std::string& gameLogicImage, const
     std::vector<ZipEntry> entries;
     entries.push_back({"HotFix.dll.bytes", io::File::ReadAllBytes(gameLogicImage)});
     entries.push_back({"GameCore.prefab", ToBytes(GameCoreTemplate().dump(2))});
+    entries.push_back({kDemoWindowEntry, ToBytes(DemoWindowTemplate().dump(2))});
     return SignBundle(std::move(entries), key);
 }
 
@@ -125,15 +128,16 @@ ContentLayout BuildContent(const ContentOptions& options) {
         WriteAssetRoad(AssetBundleFolder(layout.serverDir, options.info.folder), options.assetRoad);
     package.insert(package.end(), std::make_move_iterator(assetRoad.begin()),
                    std::make_move_iterator(assetRoad.end()));
-    std::vector<ZipEntry> assetItems =
-        AssetItemsPackageEntries(scratch, {{kLuaBundle, LuaBundleEntries(key)}});
+    std::vector<ZipEntry> assetItems = AssetItemsPackageEntries(
+        scratch, {{kLuaBundle, LuaBundleEntries(key)}, DemoWindowPictureBundle()});
     package.insert(package.end(), std::make_move_iterator(assetItems.begin()),
                    std::make_move_iterator(assetItems.end()));
     WriteZipFile(layout.packagePath, package);
 
     // Resources and the start scene.
     const std::string& res = layout.resourcesDir;
-    WriteJson(res + "/" + kLoadingScreenPath + ".prefab", LoadingScreenTemplate());
+    WriteJson(res + "/" + kLoadingScreenPath + ".prefab",
+              WithLoadingFade(LoadingScreenTemplate(), res));
     WriteJson(res + "/" + kMessageBoxPath + ".prefab", MessageBoxTemplate());
     WriteJson(res + "/" + kLogConsolePath + ".prefab", LogConsoleTemplate());
     WriteJson(res + "/" + kPackageConfigPath + ".asset", PackageConfigAsset(options.serverUrl));

@@ -30,3 +30,7 @@ engine::Task AssetItemsStage(GameCore& core);
 engine::Task OnDemandBundleStage(GameCore& core);
 // Starts Lua over the signed Lua bundle: a Lua component, a message through Lua, disposal.
 engine::Task LuaStage(GameCore& core);
+// Opens, shows and hides the demo window of the code bundle.
+engine::Task DemoWindowStage(GameCore& core);
+// The last stage: plays the loading screen's closing animation.
+engine::Task LoadingFadeStage(GameCore& core);

@@ -10,6 +10,8 @@ std::span<const DemoStage> DemoStages() {
         DemoStage{"on-demand bundle", &OnDemandBundleStage},
         DemoStage{"asset items", &AssetItemsStage},
         DemoStage{"lua", &LuaStage},
+        DemoStage{"window", &DemoWindowStage},
+        DemoStage{"loading-fade", &LoadingFadeStage},
     };
     return stages;
 }

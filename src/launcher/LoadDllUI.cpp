@@ -16,9 +16,9 @@
 #include "platform/ui/UIProgressBar.h"
 #include "platform/ui/UITexture.h"
 #include "src/assets/BundleLoader.h"
+#include "src/foundation/CultureText.h"
 #include "src/foundation/GameConfig.h"
 #include "src/foundation/PackageConfig.h"
-#include "src/foundation/CultureText.h"
 #include "src/launcher/LoadDll.h"
 
 #include <algorithm>

@@ -84,3 +84,30 @@ TEST(PlayerProcess, ServesItsOwnContentAndShowsTheLoadingScreen) {
 }
 
 } // namespace
+
+namespace {
+
+// After the hand-over the sample game logic shows and hides its demo window, then plays the
+// loading screen's closing animation: a block of a fade (0.49 s), a scale (0.39 s) and a clip
+// (0.3 s), then a callback. At a fixed 0.02 s per frame the fade takes the most steps, 25 (its
+// time passes 0.49 in the 25th, the frame of Run being the first); the block sees it finished a
+// frame later and the callback runs there. Paced at 50 frames a second, so that frame time keeps
+// up with real time for the downloads' stall timers.
+TEST(PlayerProcess, DemoWindowThenTheLoadingScreenFadesOutBeforeItIsHidden) {
+    e2e::ServedContent content;
+    const auto run =
+        e2e::RunChild(Args(content, {"--fixed-dt", "0.02", "--fps", "50", "--time-limit", "30"}));
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    std::size_t at = 0;
+    for (const char* line :
+         {"GameCore: stage window", "GameCore: window shown", "GameCore: window picture window_bg",
+          "GameCore: window hidden", "GameCore: stage loading-fade",
+          "GameCore: loading fade started", "GameCore: loading fade callback",
+          "GameCore: loading fade finished after 25 frames", "GameCore: start-up finished"}) {
+        const std::size_t found = run.output.find(line, at);
+        ASSERT_NE(found, std::string::npos) << line << "\n" << run.output;
+        at = found;
+    }
+}
+
+} // namespace

@@ -1,6 +1,6 @@
 // Application values: defaults, settings and the descriptor's text form.
-#include "platform/engine/Application.h"
 #include "platform/base/Errors.h"
+#include "platform/engine/Application.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // The preference store on real temporary folders: values survive a restart (a new store on the
 // same folder) only when saved, kinds do not mix, the file is read lazily, damaged files are kept
 // aside with an error, and the application's store follows the persistent data folder.
-#include "platform/engine/Application.h"
 #include "platform/base/Errors.h"
+#include "platform/engine/Application.h"
 #include "platform/engine/PlayerPrefs.h"
 #include "platform/io/File.h"
 #include "tests/engine/EngineTestSupport.h"

@@ -1,8 +1,8 @@
 // The UI language setting over the real localisation dictionary of the UI toolkit: the Chinese-only
 // setter, the selectable languages from the dictionary's columns, and the default-language step
 // with its swallowed preference errors, its reload of the dictionary and its log line.
-#include "platform/engine/Application.h"
 #include "platform/base/Errors.h"
+#include "platform/engine/Application.h"
 #include "platform/engine/Player.h"
 #include "platform/engine/PlayerPrefs.h"
 #include "platform/ui/Localization.h"

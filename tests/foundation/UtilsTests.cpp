@@ -1,5 +1,5 @@
-#include "platform/engine/Application.h"
 #include "platform/base/Errors.h"
+#include "platform/engine/Application.h"
 #include "platform/io/File.h"
 #include "src/foundation/Utils.h"
 #include "tests/foundation/MainQueuePump.h"

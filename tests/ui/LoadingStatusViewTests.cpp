@@ -1,6 +1,8 @@
 // The terminal status view: what it reads from the UI (bar, its label, visible texts), when it
 // writes (changes only), quiet output when not a terminal, and the in-place line on a real
 // pseudo-terminal with log lines printed above it.
+#include "platform/engine/Behaviour.h"
+#include "platform/engine/ImmediateGui.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Player.h"
 #include "platform/ui/LoadingStatusView.h"
@@ -307,3 +309,26 @@ TEST(StatusLine, LastStateStaysOnATerminalOnceTheScreenIsGone) {
 }
 
 } // namespace
+
+namespace {
+// Draws a two-line label with the immediate-mode GUI every frame.
+class GuiDrawer : public engine::Behaviour {
+protected:
+    void OnGUI() override {
+        engine::ImmediateGui::Label(engine::Rect{0, 0, 100, 20}, "first\nlast line",
+                                    engine::TextStyle{12});
+    }
+};
+} // namespace
+
+TEST(StatusLine, ShowsTheLastLineOfEachGuiLabel) {
+    Player player;
+    Capture capture;
+    {
+        auto view = LoadingStatusView::Attach(player, Plain(capture.File()));
+        engine::GameObject::Create("Gui")->AddComponent<GuiDrawer>();
+        player.Step(0.1f); // drawn in this frame's GUI pass
+        player.Step(0.1f); // shown by the next frame's look
+    }
+    EXPECT_EQ(capture.Text(), "last line\n");
+}

@@ -1,6 +1,6 @@
 // The UI root's active height under its fit rules and the panel's final clip region.
-#include "platform/engine/Application.h"
 #include "platform/base/Errors.h"
+#include "platform/engine/Application.h"
 #include "platform/engine/Player.h"
 #include "platform/ui/UIPanel.h"
 #include "platform/ui/UIRoot.h"

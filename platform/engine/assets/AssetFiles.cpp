@@ -2,6 +2,7 @@
 
 #include "platform/base/Errors.h"
 #include "platform/base/StringTools.h"
+#include "platform/engine/animation/AnimationClip.h"
 #include "platform/engine/assets/TextAsset.h"
 #include "platform/engine/assets/Texture2D.h"
 #include "platform/engine/serial/JsonArchive.h"
@@ -61,6 +62,9 @@ AssetKind AssetKindOf(std::string_view fileName) noexcept {
     if (ext == "asset") {
         return AssetKind::Data;
     }
+    if (ext == "anim") {
+        return AssetKind::Clip;
+    }
     static const char* const kText[] = {"txt",  "bytes", "json", "lua", "u",   "xml", "csv",
                                         "html", "htm",   "yaml", "md",  "fnt", "tsv"};
     for (const char* text : kText) {
@@ -100,6 +104,8 @@ ObjectPtr<Object> MakeAsset(AssetKind kind, std::string name, std::span<const st
         }
         case AssetKind::Data:
             return MakeData(std::move(name), bytes, source);
+        case AssetKind::Clip:
+            return AnimationClip::FromText(std::move(name), TextOf(bytes));
         case AssetKind::Unknown:
             break;
         }

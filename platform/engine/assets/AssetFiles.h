@@ -1,7 +1,7 @@
 // Turns the bytes of one asset file into the engine asset it holds, chosen by the file's
 // extension: object templates (".prefab"), textures (".png", ".jpg", ".jpeg"), data assets
-// (".asset") and text assets (".txt", ".bytes", ".json", ".lua", ".u", ".xml", ".csv" and
-// similar). The resources and the asset bundles load through it.
+// (".asset"), legacy animation clips (".anim") and text assets (".txt", ".bytes", ".json", ".lua",
+// ".u", ".xml", ".csv" and similar). The resources and the asset bundles load through it.
 #pragma once
 
 #include "platform/engine/Object.h"
@@ -13,7 +13,7 @@
 
 namespace engine {
 
-enum class AssetKind { Unknown, Template, Text, Texture, Data };
+enum class AssetKind { Unknown, Template, Text, Texture, Data, Clip };
 
 // The kind of asset a file of this name holds, by its last extension (any letter case).
 AssetKind AssetKindOf(std::string_view fileName) noexcept;

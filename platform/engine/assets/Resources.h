@@ -8,6 +8,7 @@
 #pragma once
 
 #include "platform/engine/Object.h"
+#include "platform/engine/animation/AnimationClip.h"
 #include "platform/engine/assets/AssetFiles.h"
 #include "platform/engine/assets/ScriptableObject.h"
 #include "platform/engine/assets/TextAsset.h"
@@ -55,6 +56,8 @@ private:
             return std::is_base_of_v<T, Texture2D>;
         case AssetKind::Data:
             return std::is_base_of_v<T, ScriptableObject> || std::is_base_of_v<ScriptableObject, T>;
+        case AssetKind::Clip:
+            return std::is_base_of_v<T, AnimationClip>;
         case AssetKind::Unknown:
             break;
         }

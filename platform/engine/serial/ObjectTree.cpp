@@ -1,7 +1,7 @@
 #include "platform/engine/serial/ObjectTree.h"
 
-#include "platform/engine/Behaviour.h"
 #include "platform/base/Errors.h"
+#include "platform/engine/Behaviour.h"
 #include "platform/engine/RectTransform.h"
 #include "platform/engine/TypeName.h"
 #include "platform/engine/World.h"

@@ -84,6 +84,16 @@ public:
 
     virtual bool ContainsKey(const TKey& key) const { return dictionary.contains(key); }
 
+    /// The value under key, or null; one lookup, for hot paths.
+    TValue* Find(const TKey& key) {
+        const auto it = dictionary.find(key);
+        return it == dictionary.end() ? nullptr : &it->second;
+    }
+    const TValue* Find(const TKey& key) const {
+        const auto it = dictionary.find(key);
+        return it == dictionary.end() ? nullptr : &it->second;
+    }
+
     /// Adds the pair; engine::ArgumentException, changing nothing, when the key is there already.
     virtual void Add(const TKey& key, TValue value) { AddToLive(key, std::move(value)); }
 

@@ -62,8 +62,8 @@ protected:
 TEST_F(ContentBuilderTest, CodeBundleIsSignedByThePublishedKey) {
     const auto layout = sample::BuildContent(options);
     const Bundle bundle = ReadBundle(layout.CodeBundleFile("v1"));
-    ASSERT_EQ(bundle.names,
-              (std::vector<std::string>{"HotFix.dll.bytes", "GameCore.prefab", "bundle.sig"}));
+    ASSERT_EQ(bundle.names, (std::vector<std::string>{"HotFix.dll.bytes", "GameCore.prefab",
+                                                      "DemoWindow.prefab", "bundle.sig"}));
     EXPECT_EQ(bundle.bytes[0], imageBytes);
 
     std::string error;

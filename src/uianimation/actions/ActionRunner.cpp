@@ -1,0 +1,333 @@
+#include "src/uianimation/actions/ActionRunner.h"
+
+#include "platform/engine/Log.h"
+#include "platform/engine/Time.h"
+
+#include <algorithm>
+#include <string>
+#include <utility>
+
+namespace UIAnimation::Actions {
+
+ActionRunner::~ActionRunner() {
+    DropSubscriptions();
+}
+
+void ActionRunner::Awake() {
+    Initialize();
+}
+
+void ActionRunner::OnDisable() {
+    if (fastforwardOnDisable && status == RunnerStatus::Play) {
+        FastForward();
+    } else {
+        StopRoutines();
+    }
+}
+
+void ActionRunner::OnDestroy() {
+    DropSubscriptions();
+    ++m_epoch;
+}
+
+void ActionRunner::SetEntryContainer(ActionEntryContainer container) {
+    StopRoutines();
+    entryContainer = std::move(container);
+}
+
+void ActionRunner::Initialize() {
+    if (isInitialized) {
+        return;
+    }
+    isInitialized = true;
+    status = RunnerStatus::Stop;
+    numOfExecutableActionEntry = 0;
+    numOfFinishedActionEntry = 0;
+    m_idScratch.clear();
+    for (const auto& [id, entry] : std::as_const(entryContainer).EntryDict()) {
+        m_idScratch.push_back(id);
+    }
+    std::sort(m_idScratch.begin(), m_idScratch.end());
+    for (const int id : m_idScratch) {
+        const ActionEntry* entry = entryContainer.GetEntry(id);
+        if (entry == nullptr || entry->EntryType() != ActionEntryType::Executable ||
+            entry->PrimaryAction() == nullptr) {
+            continue;
+        }
+        ++numOfExecutableActionEntry;
+        const engine::ObjectPtr<ActionRunner> self(this);
+        const auto subscription = entry->PrimaryAction()->OnActionDone().Subscribe([self] {
+            // A destroyed runner is never called back.
+            if (ActionRunner* runner = self.Get()) {
+                runner->OnExecutableActionEntryIsDone();
+            }
+        });
+        m_subscriptions.emplace_back(entry->PrimaryActionRef(), subscription);
+    }
+}
+
+void ActionRunner::ReInitialize() {
+    DropSubscriptions();
+    isInitialized = false;
+    Initialize();
+}
+
+void ActionRunner::DropSubscriptions() noexcept {
+    for (auto& [action, subscription] : m_subscriptions) {
+        if (IAction* live = action.Get()) {
+            try {
+                live->OnActionDone().Unsubscribe(subscription);
+            } catch (...) {
+                // Out of memory while parking the change inside a raise: the handler checks
+                // that the runner is alive, so a stale one does nothing.
+            }
+        }
+    }
+    m_subscriptions.clear();
+}
+
+void ActionRunner::OnExecutableActionEntryIsDone() {
+    ++numOfFinishedActionEntry;
+    if (numOfFinishedActionEntry == numOfExecutableActionEntry) {
+        numOfFinishedActionEntry = 0;
+        status = RunnerStatus::Stop;
+        m_onFinishedAllActions.Raise();
+    }
+}
+
+bool ActionRunner::Run() {
+    if (!HasGameObject() || IsDestroying() || !GetGameObject().ActiveInHierarchy()) {
+        return false;
+    }
+    ActionEntry* root = entryContainer.RootEntry();
+    if (root == nullptr) {
+        return false;
+    }
+    switch (status) {
+    case RunnerStatus::Stop: {
+        // Routines still alive from an earlier pass (a looping block) would step the same
+        // actions a second time every frame.
+        StopRoutines();
+        numOfFinishedActionEntry = 0;
+        status = RunnerStatus::Play;
+        const int rootId = root->Id();
+        GraphDamage damage;
+        entryContainer.PrepareEntry(*root, damage);
+        Report(damage);
+        if (const ActionEntry* prepared = entryContainer.GetEntry(rootId)) {
+            StartRoutine(rootId, prepared->PreparedAt(), true);
+        }
+        return true;
+    }
+    case RunnerStatus::Pause:
+        status = RunnerStatus::Play;
+        return true;
+    case RunnerStatus::Play:
+        return true;
+    }
+    return true;
+}
+
+void ActionRunner::Pause() {
+    if (status == RunnerStatus::Play) {
+        status = RunnerStatus::Pause;
+    }
+}
+
+void ActionRunner::Stop() {
+    StopRoutines();
+    ResetRunner();
+}
+
+void ActionRunner::Abort() {
+    if (status == RunnerStatus::Stop) {
+        return;
+    }
+    StopRoutines();
+    m_onFinishedAllActions.Raise();
+    numOfFinishedActionEntry = 0;
+    status = RunnerStatus::Stop;
+}
+
+void ActionRunner::FastForward() {
+    // Always, also from Stop: a looping block's routines outlive the pass that started them.
+    StopRoutines();
+    ResetRunner();
+    ActionEntry* root = entryContainer.RootEntry();
+    if (root == nullptr) {
+        return;
+    }
+    GraphDamage damage;
+    entryContainer.TraverseFromEntry(*root, true, damage, [](ActionEntry& entry) {
+        if (entry.EntryType() == ActionEntryType::Executable) {
+            if (IAction* action = entry.PrimaryAction()) {
+                action->FinalizeAction(true);
+            }
+        }
+    });
+    Report(damage);
+}
+
+void ActionRunner::StopRoutines() {
+    ++m_epoch;
+    StopAllTasks();
+}
+
+void ActionRunner::ResetRunner() {
+    numOfFinishedActionEntry = 0;
+    status = RunnerStatus::Stop;
+    // Ascending ids rather than hash order: repeatable when several actions share an object.
+    m_idScratch.clear();
+    for (const auto& [id, entry] : std::as_const(entryContainer).EntryDict()) {
+        m_idScratch.push_back(id);
+    }
+    std::sort(m_idScratch.begin(), m_idScratch.end());
+    for (const int id : m_idScratch) {
+        if (const ActionEntry* entry = entryContainer.GetEntry(id)) {
+            entry->ResetAction();
+        }
+    }
+}
+
+void ActionRunner::StartRoutine(int entryId, std::uint64_t scope, bool handOver) {
+    StartTask(Step(entryId, scope, handOver));
+}
+
+void ActionRunner::Report(const GraphDamage& damage) {
+    if (!damage.Found() || m_damageLogged) {
+        return;
+    }
+    m_damageLogged = true;
+    const std::string owner = HasGameObject() ? GetGameObject().GetName() : std::string();
+    const char* what = damage.kind == GraphDamage::Kind::Cycle
+                           ? ", which was already reached (a cycle); that walk ends there"
+                           : ", which does not exist; that walk ends there";
+    engine::Log::Error("ActionRunner on '" + owner + "': the action graph is damaged: entry " +
+                       std::to_string(damage.fromId) + " links to entry " +
+                       std::to_string(damage.linkId) + what);
+}
+
+engine::Task ActionRunner::Step(int entryId, std::uint64_t scope, bool handOver) {
+    const std::uint64_t epoch = m_epoch;
+    ActionEntry* entry = entryContainer.GetEntry(entryId);
+    if (entry == nullptr) {
+        co_return;
+    }
+    const std::uint64_t ownStamp = entry->PreparedAt();
+
+    // The child chains start side by side, each running at once up to its first wait.
+    for (std::size_t i = 0;; ++i) {
+        entry = entryContainer.GetEntry(entryId);
+        if (entry == nullptr || !Current(epoch)) {
+            co_return;
+        }
+        if (i >= entry->ChildEntryIds().size()) {
+            break;
+        }
+        const int childId = entry->ChildEntryIds()[i];
+        const ActionEntry* child = entryContainer.GetEntry(childId);
+        GraphDamage damage;
+        if (child == nullptr) {
+            damage.Note(GraphDamage::Kind::MissingEntry, entryId, childId);
+        } else if (child->PreparedAt() <= ownStamp) {
+            // Not prepared with this block: the block itself or one around it.
+            damage.Note(GraphDamage::Kind::Cycle, entryId, childId);
+        } else {
+            StartRoutine(childId, ownStamp, true);
+        }
+        Report(damage);
+    }
+
+    // The entry is looked up again only when entries may have left the graph meanwhile.
+    std::uint64_t removals = ~std::uint64_t{0};
+    while (true) {
+        if (!Current(epoch)) {
+            co_return;
+        }
+        if (removals != entryContainer.Removals()) {
+            removals = entryContainer.Removals();
+            entry = entryContainer.GetEntry(entryId);
+            if (entry == nullptr) {
+                co_return;
+            }
+        }
+        IAction* action = entry->PrimaryAction();
+        if (action == nullptr || action->IsDone()) {
+            break;
+        }
+        action->OnStep(engine::Time::DeltaTime(), status == RunnerStatus::Pause);
+        co_await engine::NextFrame();
+    }
+
+    const bool isBlock = entry->EntryType() == ActionEntryType::ParallelBlock;
+    const bool loops = isBlock && entry->EntryWrapMode() == ActionEntry::ActionEntryWrapMode::Loop;
+    const auto finished = [this, entryId] {
+        const ActionEntry* self = entryContainer.GetEntry(entryId);
+        if (self == nullptr) {
+            return true;
+        }
+        GraphDamage damage;
+        const bool result = entryContainer.IsFinished(*self, damage);
+        Report(damage);
+        return result;
+    };
+
+    if (handOver && entry->HasNext()) {
+        if (isBlock) {
+            while (!finished()) {
+                co_await engine::NextFrame();
+                if (!Current(epoch)) {
+                    co_return;
+                }
+            }
+        }
+        entry = entryContainer.GetEntry(entryId);
+        if (entry == nullptr) {
+            co_return;
+        }
+        const int nextId = entry->NextId();
+        ActionEntry* next = entryContainer.GetEntry(nextId);
+        GraphDamage damage;
+        if (next == nullptr) {
+            damage.Note(GraphDamage::Kind::MissingEntry, entryId, nextId);
+        } else if (next->PreparedAt() >= scope) {
+            // Reached already in this pass: the chain loops back on itself.
+            damage.Note(GraphDamage::Kind::Cycle, entryId, nextId);
+        } else {
+            entryContainer.PrepareEntry(*next, damage);
+            if (Current(epoch)) {
+                StartRoutine(nextId, scope, true);
+            }
+        }
+        Report(damage);
+    }
+
+    if (loops) {
+        // A looping block replays itself and its child chains, one frame after they were all
+        // seen finished; the chain behind it was handed over once, in the first pass.
+        while (!finished()) {
+            co_await engine::NextFrame();
+            if (!Current(epoch)) {
+                co_return;
+            }
+        }
+        co_await engine::NextFrame();
+        entry = entryContainer.GetEntry(entryId);
+        if (entry == nullptr || !Current(epoch)) {
+            co_return;
+        }
+        GraphDamage damage;
+        entryContainer.TraverseFromEntry(*entry, false, damage,
+                                         [](ActionEntry& reached) { reached.ResetAction(); });
+        entry = entryContainer.GetEntry(entryId);
+        if (entry != nullptr && Current(epoch)) {
+            entryContainer.PrepareEntry(*entry, damage);
+            if (Current(epoch)) {
+                StartRoutine(entryId, scope, false);
+            }
+        }
+        Report(damage);
+    }
+}
+
+} // namespace UIAnimation::Actions

@@ -1,0 +1,109 @@
+// Plays an action graph placed on a scene object: every started entry gets a frame-stepped
+// routine on this component that steps the entry's action once per frame with the scaled frame
+// time, then hands over to the next entry; parallel blocks start their child chains side by side
+// and may repeat. Counts the executable entries that have an action and raises
+// OnFinishedAllActionsEvent when all of them have reported done. Window components and game logic
+// start, pause, stop, abort and fast-forward it. Main thread only.
+#pragma once
+
+#include "platform/engine/Behaviour.h"
+#include "platform/engine/Event.h"
+#include "platform/engine/Task.h"
+#include "platform/engine/serial/Archive.h"
+#include "src/uianimation/actions/ActionEntryContainer.h"
+
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace UIAnimation::Actions {
+
+class ActionRunner : public engine::Behaviour {
+public:
+    enum class RunnerStatus { Stop = 0, Play = 1, Pause = 2 };
+
+    ActionRunner() = default;
+    ~ActionRunner() override;
+
+    const std::string& Description() const noexcept { return description; }
+    void SetDescription(std::string value) { description = std::move(value); }
+    ActionEntryContainer& EntryContainer() noexcept { return entryContainer; }
+    // Replacing the graph ends the routines that play the old one.
+    void SetEntryContainer(ActionEntryContainer container);
+    RunnerStatus Status() const noexcept { return status; }
+    bool FastforwardOnDisable() const noexcept { return fastforwardOnDisable; }
+    void SetFastforwardOnDisable(bool value) noexcept { fastforwardOnDisable = value; }
+
+    // Raised when every counted action has reported done in a pass, and by Abort.
+    engine::Event<>& OnFinishedAllActionsEvent() noexcept { return m_onFinishedAllActions; }
+
+    // Counts the executable entries with an action and subscribes to their done events (once).
+    void Initialize();
+    // Drops the subscriptions and initialises again (for a graph changed since).
+    void ReInitialize();
+    // Starts a pass from Stop, resumes from Pause; false on an inactive object or empty graph.
+    bool Run();
+    void Pause();
+    // Ends every routine and resets every action.
+    void Stop();
+    // Ends every routine and raises the finished event; the actions stay where they are.
+    void Abort();
+    // Ends every routine, resets every action, then brings every reachable action to its end.
+    void FastForward();
+
+    int NumOfExecutableActionEntry() const noexcept { return numOfExecutableActionEntry; }
+    int NumOfFinishedActionEntry() const noexcept { return numOfFinishedActionEntry; }
+    bool IsInitialized() const noexcept { return isInitialized; }
+
+    void Serialize(engine::Archive& ar) {
+        ar.Field("description", description);
+        ar.Field("entryContainer", entryContainer);
+        ar.Field("fastforwardOnDisable", fastforwardOnDisable);
+    }
+
+protected:
+    void Awake() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+
+private:
+    // The routine of one started entry. It holds the entry's id, not the entry: an entry removed
+    // or a graph replaced during play ends it. `scope` is the prepare count at which the pass (or
+    // block iteration) holding the entry began; `handOver` is false for a looping block's replay.
+    engine::Task Step(int entryId, std::uint64_t scope, bool handOver);
+    void StartRoutine(int entryId, std::uint64_t scope, bool handOver);
+    // Ends every routine of this runner (also those inside the current call stack).
+    void StopRoutines();
+    void ResetRunner();
+    void OnExecutableActionEntryIsDone();
+    void DropSubscriptions() noexcept;
+    // Logs the first fault that a walk met in the graph, once per runner.
+    void Report(const GraphDamage& damage);
+    bool Current(std::uint64_t epoch) const noexcept { return epoch == m_epoch; }
+
+    // Free text for the editor.
+    std::string description;
+    // The graph.
+    ActionEntryContainer entryContainer;
+    // Fast-forward instead of merely stopping when disabled while playing; default false.
+    bool fastforwardOnDisable = false;
+
+    engine::Event<> m_onFinishedAllActions;
+    int numOfExecutableActionEntry = 0;
+    int numOfFinishedActionEntry = 0;
+    RunnerStatus status = RunnerStatus::Stop;
+    bool isInitialized = false;
+
+    // Done-event subscriptions made by Initialize.
+    std::vector<std::pair<engine::ObjectPtr<IAction>, engine::Event<>::SubscriptionId>>
+        m_subscriptions;
+    // Bumped whenever the routines are ended or the graph replaced: a routine of an older epoch
+    // still on the call stack does nothing more.
+    std::uint64_t m_epoch = 0;
+    bool m_damageLogged = false;
+    // Reused by ResetRunner for the ids in ascending order.
+    std::vector<int> m_idScratch;
+};
+
+} // namespace UIAnimation::Actions
