@@ -91,32 +91,74 @@ void AttachTimed(engine::Player& player, PumpTimer& timer) {
     });
 }
 
+// Frame work without requests, as a baseline for the fetch frames: the same 12 tasks on the same
+// host, each waiting a frame per turn, and the same frame hooks (the client pumped with nothing
+// in flight).
+engine::Task Idler(const int& framesLeft) {
+    while (framesLeft > 0)
+        co_await engine::NextFrame();
+}
+
+struct FrameStats {
+    std::vector<double> micros;
+    void Print(const char* name) const {
+        std::printf(" %s_us_mean=%.1f %s_us_p50=%.1f %s_us_p99=%.1f %s_us_max=%.1f", name,
+                    Mean(micros), name, Percentile(micros, 0.5), name, Percentile(micros, 0.99),
+                    name, Percentile(micros, 1.0));
+    }
+};
+
 } // namespace
 
-int RunFrameFetch(const std::string& base, double fps) {
+int RunFrameFetch(const std::string& base, double fps, int rounds) {
     engine::Player player;
     PumpTimer pump;
     AttachTimed(player, pump);
     auto host = engine::GameObject::Create<Host>("Fetcher")->GetComponent<Host>();
-    Fetch fetch;
+    std::vector<std::string> urls;
     for (int i = 0; i < kTotal; ++i)
-        fetch.urls.push_back(base + "/blob/" + std::to_string(i));
-    std::vector<double> frameMicros;
-    frameMicros.reserve(1 << 20);
-    const auto start = Clock::now();
-    for (int i = 0; i < kWorkers; ++i)
-        host->StartTask(Worker(fetch));
-    const int frames =
-        StepUntil(player, fps, frameMicros, [&] { return fetch.finished == kTotal; });
-    const double wallMs = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+        urls.push_back(base + "/blob/" + std::to_string(i));
+    FrameStats step, idle;
+    step.micros.reserve(1 << 20);
+    idle.micros.reserve(1 << 20);
+    int frames = 0, failed = 0;
+    double wallMs = 0, pumpMicros = 0;
+    // Fetch rounds and baseline rounds of as many frames alternate, so that what the machine
+    // does meanwhile falls on both.
+    for (int round = 0; round < rounds; ++round) {
+        Fetch fetch;
+        fetch.urls = urls;
+        pump.totalMicros = 0;
+        const auto start = Clock::now();
+        for (int i = 0; i < kWorkers; ++i)
+            host->StartTask(Worker(fetch));
+        const int roundFrames =
+            StepUntil(player, fps, step.micros, [&] { return fetch.finished == kTotal; });
+        wallMs += std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+        pumpMicros += pump.totalMicros;
+        frames += roundFrames;
+        failed += fetch.failed;
+        // Lets the last tasks end, outside both measures.
+        player.Step(0.0f);
+
+        // Uncapped, the measure is the whole run against the curl tool's: no baseline there.
+        if (fps <= 0)
+            continue;
+        int framesLeft = roundFrames;
+        for (int i = 0; i < kWorkers; ++i)
+            host->StartTask(Idler(framesLeft));
+        StepUntil(player, fps, idle.micros, [&] { return framesLeft-- == 0; });
+        player.Step(0.0f);
+    }
     const int floorFrames = (kTotal + kWorkers - 1) / kWorkers;
-    std::printf("frame-fetch fps=%g frames=%d floor=%d frames/floor=%.3f wall_ms=%.1f "
-                "step_us_mean=%.1f step_us_p50=%.1f step_us_p99=%.1f step_us_max=%.1f "
-                "pump_us_mean=%.2f failed=%d\n",
-                fps, frames, floorFrames, static_cast<double>(frames) / floorFrames, wallMs,
-                Mean(frameMicros), Percentile(frameMicros, 0.5), Percentile(frameMicros, 0.99),
-                Percentile(frameMicros, 1.0), pump.totalMicros / frames, fetch.failed);
-    return fetch.failed == 0 ? 0 : 1;
+    const double roundFrames = static_cast<double>(frames) / rounds;
+    std::printf("frame-fetch fps=%g rounds=%d frames=%g floor=%d frames/floor=%.3f wall_ms=%.1f",
+                fps, rounds, roundFrames, floorFrames, roundFrames / floorFrames, wallMs / rounds);
+    step.Print("step");
+    if (fps > 0)
+        idle.Print("idle");
+    std::printf(" pump_us_mean=%.2f failed=%d\n", pumpMicros / frames, failed);
+    return failed == 0 ? 0 : 1;
 }
 
 namespace {

@@ -5,7 +5,7 @@
 // The server is FG_BENCH_SERVER (a base URL) when set, else one started in this process.
 // Timed CLI modes (FrameFetch.h; fetch-vs-curl.sh runs them against one --serve server):
 //   fg_net_bench --serve PORTFILE [SECONDS]        the server only
-//   fg_net_bench --frame-fetch BASE FPS            1,000 × 64 KiB by 12 frame-stepped tasks
+//   fg_net_bench --frame-fetch BASE FPS [ROUNDS]   1,000 × 64 KiB by 12 frame-stepped tasks
 //   fg_net_bench --update-get BASE FPS TRIALS      a small GET sent during Update
 #include "bench/common/AllocationCounter.h"
 #include "bench/net/BenchServer.h"
@@ -13,6 +13,7 @@
 #include "platform/net/HttpClient.h"
 #include "platform/net/HttpRequest.h"
 
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cstdlib>
 #include <cstring>
@@ -128,7 +129,8 @@ int main(int argc, char** argv) {
     if (argc >= 3 && std::strcmp(argv[1], "--serve") == 0)
         return benchserver::Serve(argv[2], argc >= 4 ? std::atoi(argv[3]) : 600);
     if (argc >= 4 && std::strcmp(argv[1], "--frame-fetch") == 0)
-        return framefetch::RunFrameFetch(argv[2], std::atof(argv[3]));
+        return framefetch::RunFrameFetch(argv[2], std::atof(argv[3]),
+                                         argc >= 5 ? std::max(1, std::atoi(argv[4])) : 1);
     if (argc >= 5 && std::strcmp(argv[1], "--update-get") == 0)
         return framefetch::RunUpdateGet(argv[2], std::atof(argv[3]), std::atoi(argv[4]));
     benchmark::Initialize(&argc, argv);

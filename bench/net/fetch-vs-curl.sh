@@ -4,7 +4,9 @@
 #   checking once per frame) against `curl --parallel --parallel-max 12` fetching the same URLs.
 #   Both sides are timed the same way, as whole processes (start-up and exit included), in
 #   paired rounds whose order alternates (ours first, then curl first), so drift falls on both;
-# - the same fetch at 60 fps against its frame-bound floor, with the main thread's time per frame;
+# - the same fetch at 60 fps against its frame-bound floor, with the main thread's time per frame
+#   (mean, p50, p99, max), each round paired with as many frames of the same tasks without
+#   requests (the baseline: what the engine's frame costs by itself on this machine);
 # - a small GET sent during Update at 60 fps, done by the next frame's Update or not.
 # Usage: bench/net/fetch-vs-curl.sh [BUILD_DIR] [ROUNDS]   (default build/bench, 7 rounds)
 set -euo pipefail
@@ -68,7 +70,7 @@ for r in $(seq 1 "$rounds"); do
 done
 
 for _ in 1 2 3; do
-  "$bin" --frame-fetch "$base" 60 >>"$work/paced.txt" || { echo "our paced fetch failed" >&2; exit 1; }
+  "$bin" --frame-fetch "$base" 60 3 >>"$work/paced.txt" || { echo "our paced fetch failed" >&2; exit 1; }
 done
 "$bin" --update-get "$base" 60 60 >"$work/update.txt" || { echo "the Update GET failed" >&2; exit 1; }
 
@@ -83,7 +85,13 @@ uncapped_step=$(field step_us_mean <"$work/uncapped.txt" | median)
 paced_ratio=$(field 'frames\/floor' <"$work/paced.txt" | median)
 paced_frames=$(field frames <"$work/paced.txt" | median)
 paced_step=$(field step_us_mean <"$work/paced.txt" | median)
+paced_p50=$(field step_us_p50 <"$work/paced.txt" | median)
 paced_p99=$(field step_us_p99 <"$work/paced.txt" | median)
+paced_max=$(field step_us_max <"$work/paced.txt" | median)
+idle_step=$(field idle_us_mean <"$work/paced.txt" | median)
+idle_p50=$(field idle_us_p50 <"$work/paced.txt" | median)
+idle_p99=$(field idle_us_p99 <"$work/paced.txt" | median)
+idle_max=$(field idle_us_max <"$work/paced.txt" | median)
 paced_pump=$(field pump_us_mean <"$work/paced.txt" | median)
 next=$(field done_by_next_update <"$work/update.txt")
 worst=$(field worst_frames <"$work/update.txt")
@@ -95,11 +103,13 @@ printf '  fg_net, 12 frame-stepped tasks    : %8.1f ms  (first request to last b
   "$ours_ms" "$inner_ms"
 printf '  ratio ours/curl (median of pairs) : %8.2f  (target <= 1.20)\n' "$ratio"
 printf '  main thread per frame             : %8.2f us mean\n' "$uncapped_step"
-printf '60 fps, 3 runs (medians):\n'
+printf '60 fps, 3 runs of 3 rounds (medians):\n'
 printf '  frames                            : %8s  (floor 84)\n' "$paced_frames"
 printf '  frames / floor                    : %8.3f  (target <= 1.15)\n' "$paced_ratio"
-printf '  main thread per frame (Step)      : %8.1f us mean, %.1f us p99 (target < 50)\n' \
-  "$paced_step" "$paced_p99"
+printf '  main thread per frame (Step)      : %8.1f us mean, %.1f p50, %.1f p99, %.1f max (target < 50)\n' \
+  "$paced_step" "$paced_p50" "$paced_p99" "$paced_max"
+printf '    baseline frame without requests : %8.1f us mean, %.1f p50, %.1f p99, %.1f max\n' \
+  "$idle_step" "$idle_p50" "$idle_p99" "$idle_max"
 printf '    of which the client (Pump)      : %8.2f us mean\n' "$paced_pump"
 printf 'small GET sent during Update at 60 fps:\n'
 printf '  done by the next Update           : %s of 60 (worst %s frames)\n' "$next" "$worst"

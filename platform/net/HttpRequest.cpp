@@ -1,8 +1,8 @@
 #include "platform/net/HttpRequest.h"
 
 #include "platform/base/Errors.h"
-#include "platform/base/Utf16.h"
 #include "platform/base/StringTools.h"
+#include "platform/base/Utf16.h"
 #include "platform/net/ErrorText.h"
 #include "platform/net/HttpClient.h"
 #include "platform/net/NetworkThread.h"
@@ -32,10 +32,11 @@ Owner::~Owner() {
         core->client->Abort(*core);
         return;
     }
-    // A finished request is freed on its network thread, body and all, rather than in the frame.
+    // The bodies and handler of a finished request are freed on its network thread rather than
+    // in the frame; the small rest goes here.
     if (core->phase == Phase::Done && core->handlerHome && core.use_count() == 1) {
         if (auto thread = core->disposer.lock())
-            thread->Dispose(std::move(core));
+            thread->Dispose(TakeHeavyParts(*core));
     }
 }
 
@@ -47,7 +48,6 @@ HttpRequest::HttpRequest(std::string method, std::string url)
     core->method = std::move(method);
     core->url = std::move(url);
     core->result = RequestResult::InProgress;
-    core->handler = std::make_unique<BufferDownloadHandler>();
     core->maxBodySize = kDefaultMaxBodySize;
     m_owner->core = std::move(core);
 }
@@ -126,7 +126,9 @@ void HttpRequest::SetDownloadHandler(std::unique_ptr<DownloadHandler> handler) {
     RequireUnsent();
     if (!handler)
         throw engine::ArgumentNullException("handler");
-    Core().handler = std::move(handler);
+    auto& core = Core();
+    core.chosenHandler = std::move(handler);
+    core.handler = core.chosenHandler.get();
 }
 
 DownloadHandler& HttpRequest::GetDownloadHandler() const {

@@ -4,15 +4,22 @@
 #include "platform/base/StringTools.h"
 #include "platform/net/ErrorText.h"
 
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
 #include <curl/curl.h>
 #include <pthread.h>
+#include <string>
 #include <string_view>
+#include <sys/eventfd.h>
+#include <unistd.h>
 
 namespace net::detail {
 namespace {
 
 // Longest wait on the sockets; libcurl's own timers (time-outs, connects) shorten it.
 constexpr int kPollMilliseconds = 1000;
+constexpr std::size_t kDisposalsReserved = 256;
 
 bool Refuse(RequestCore& core) {
     core.limitError = BodyTooLargeText(core.url, core.maxBodySize);
@@ -146,15 +153,25 @@ CURLcode SetUp(RequestCore& core) {
 } // namespace
 
 NetworkThread::NetworkThread(io::IoPool& pool, std::shared_ptr<Mailbox> mailbox)
-    : m_pool(pool), m_mailbox(std::move(mailbox)), m_multi(curl_multi_init()) {
-    if (!m_multi)
-        throw engine::InvalidOperationException("libcurl: cannot make a multi handle");
+    : m_pool(pool), m_mailbox(std::move(mailbox)), m_multi(curl_multi_init()),
+      m_wakeFd(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) {
+    if (!m_multi || m_wakeFd < 0) {
+        const int error = errno;
+        if (m_multi)
+            curl_multi_cleanup(m_multi);
+        if (m_wakeFd >= 0)
+            close(m_wakeFd);
+        throw engine::InvalidOperationException(
+            m_multi ? std::string("Cannot make the network thread's wake-up: ") + strerror(error)
+                    : std::string("libcurl: cannot make a multi handle"));
+    }
     m_adds.reserve(64);
     m_removes.reserve(64);
     m_takenAdds.reserve(64);
     m_takenRemoves.reserve(64);
-    m_disposals.reserve(64);
-    m_takenDisposals.reserve(64);
+    // Disposals wait for the thread's next turn, which may come only after many frames.
+    m_disposals.reserve(kDisposalsReserved);
+    m_takenDisposals.reserve(kDisposalsReserved);
     m_running.reserve(64);
     m_thread = std::thread([this] { Run(); });
 }
@@ -164,7 +181,7 @@ NetworkThread::~NetworkThread() {
         std::lock_guard lock(m_mutex);
         m_stopping = true;
     }
-    curl_multi_wakeup(m_multi); // whether it waits or not: the flag is no help here
+    Wake(); // whether it waits or not: the flag is no help here
     m_thread.join();
     for (auto& core : m_running) {
         curl_multi_remove_handle(m_multi, core->easy);
@@ -174,6 +191,7 @@ NetworkThread::~NetworkThread() {
     m_running.clear();
     m_adds.clear();
     curl_multi_cleanup(m_multi);
+    close(m_wakeFd);
 }
 
 void NetworkThread::Add(std::shared_ptr<RequestCore> core) {
@@ -184,9 +202,9 @@ void NetworkThread::Remove(std::shared_ptr<RequestCore> core) {
     Command(m_removes, std::move(core));
 }
 
-void NetworkThread::Dispose(std::shared_ptr<RequestCore> core) {
+void NetworkThread::Dispose(HeavyParts parts) {
     std::lock_guard lock(m_mutex);
-    m_disposals.push_back(std::move(core));
+    m_disposals.push_back(std::move(parts));
 }
 
 void NetworkThread::Command(std::vector<std::shared_ptr<RequestCore>>& list,
@@ -199,7 +217,15 @@ void NetworkThread::Command(std::vector<std::shared_ptr<RequestCore>>& list,
     // thread at work takes every queued command before it waits again, and the system call
     // would cost the frame more than the rest of sending.
     if (m_waiting.exchange(false))
-        curl_multi_wakeup(m_multi);
+        Wake();
+}
+
+void NetworkThread::Wake() {
+    // An eventfd among the polled sockets rather than curl_multi_wakeup: one write to a counter
+    // costs the sending thread about half of what libcurl's socket pair send does.
+    const std::uint64_t one = 1;
+    const ssize_t written = write(m_wakeFd, &one, sizeof one);
+    (void)written; // only fails when the counter is full, which is as good as woken
 }
 
 bool NetworkThread::HasCommands() {
@@ -243,8 +269,15 @@ void NetworkThread::Run() {
         // Waiting is announced before the last look at the commands, so that a command queued
         // meanwhile either is seen here or finds the flag and wakes the thread.
         m_waiting.store(true);
-        if (!HasCommands())
-            curl_multi_poll(m_multi, nullptr, 0, kPollMilliseconds, nullptr);
+        if (!HasCommands()) {
+            curl_waitfd wake{m_wakeFd, CURL_WAIT_POLLIN, 0};
+            curl_multi_poll(m_multi, &wake, 1, kPollMilliseconds, nullptr);
+            // Emptied after every wait, whatever woke it: a wake-up written after the flag was
+            // taken must not leave the counter readable (that would make every wait return).
+            std::uint64_t count = 0;
+            const ssize_t taken = read(m_wakeFd, &count, sizeof count);
+            (void)taken; // nothing to read (EAGAIN) is the common case
+        }
         m_waiting.store(false);
     }
 }

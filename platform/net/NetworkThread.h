@@ -1,8 +1,8 @@
 // The thread of an HttpClient that runs its libcurl transfers: it owns the multi handle, waits
-// on the sockets (curl_multi_poll, woken by curl_multi_wakeup when the main thread adds or
-// removes a transfer), feeds bodies to the download handlers and hands each ended transfer to
-// the client's mailbox, through the I/O pool when the handler prepares its content there.
-// Internal to fg_net; made and driven by HttpClient.
+// on the sockets (curl_multi_poll, woken through an eventfd polled with them when the main
+// thread adds or removes a transfer), feeds bodies to the download handlers and hands each ended
+// transfer to the client's mailbox, through the I/O pool when the handler prepares its content
+// there. Internal to fg_net; made and driven by HttpClient.
 #pragma once
 
 #include "platform/io/IoPool.h"
@@ -31,14 +31,15 @@ public:
     // was still running, else its ordinary hand-back is on its way.
     void Add(std::shared_ptr<RequestCore> core);
     void Remove(std::shared_ptr<RequestCore> core);
-    // Main thread: the last reference of a finished request, destroyed here at the thread's next
-    // turn (no wake-up: it is no hurry).
-    void Dispose(std::shared_ptr<RequestCore> core);
+    // Main thread: what is costly to free of a finished request, freed here at the thread's
+    // next turn (no wake-up: it is no hurry).
+    void Dispose(HeavyParts parts);
 
 private:
     void Command(std::vector<std::shared_ptr<RequestCore>>& list,
                  std::shared_ptr<RequestCore> core);
     bool HasCommands();
+    void Wake();
     void Run();
     void Attach(const std::shared_ptr<RequestCore>& core);
     void Finish(RequestCore& core, int curlCode);
@@ -48,18 +49,19 @@ private:
     io::IoPool& m_pool;
     std::shared_ptr<Mailbox> m_mailbox;
     CURLM* m_multi = nullptr;
+    int m_wakeFd = -1; // eventfd polled with the sockets; written to wake the thread
 
     std::mutex m_mutex; // guards the commands and m_stopping
     std::vector<std::shared_ptr<RequestCore>> m_adds;
     std::vector<std::shared_ptr<RequestCore>> m_removes;
-    std::vector<std::shared_ptr<RequestCore>> m_disposals;
+    std::vector<HeavyParts> m_disposals;
     bool m_stopping = false;
     std::atomic<bool> m_waiting{false}; // the thread is in (or about to enter) its socket wait
 
     // The thread's own.
     std::vector<std::shared_ptr<RequestCore>> m_takenAdds;
     std::vector<std::shared_ptr<RequestCore>> m_takenRemoves;
-    std::vector<std::shared_ptr<RequestCore>> m_takenDisposals;
+    std::vector<HeavyParts> m_takenDisposals;
     std::vector<std::shared_ptr<RequestCore>> m_running;
 
     std::thread m_thread;

@@ -44,7 +44,11 @@ struct RequestCore {
     bool hasBody = false;
     int timeoutSeconds = 0;        // 0: none
     std::uint64_t maxBodySize = 0; // bytes; 0: no bound
-    std::unique_ptr<DownloadHandler> handler;
+    // The handler in use: the default buffering one, which lives inside the request (no
+    // allocation of its own), or the one set before sending.
+    BufferDownloadHandler defaultHandler;
+    std::unique_ptr<DownloadHandler> chosenHandler;
+    DownloadHandler* handler = &defaultHandler;
 
     // Main thread only.
     Phase phase = Phase::Created;
@@ -58,7 +62,7 @@ struct RequestCore {
     bool handlerHome = true;
     bool onNetwork = false; // a transfer handed to the network thread (not a local read)
     bool aborted = false;   // ended by Abort: whatever its worker still delivers is dropped
-    // Where a finished request is destroyed, so that freeing its body costs the frame nothing.
+    // Where a finished request's bodies and own handler are freed, off the frame.
     std::weak_ptr<NetworkThread> disposer;
 
     // Set by the main thread on Abort; the worker stops feeding the handler when it sees it.
@@ -83,6 +87,22 @@ struct RequestCore {
     std::uint64_t localSize = 0; // bytes of a local answer
     bool prepared = true;        // DownloadHandler::Prepare succeeded (or was not needed)
 };
+
+// What a finished request holds that is costly to free (the bodies, a handler of the program's
+// own): freed on the network thread, off the frame. The rest of the request is freed on the main
+// thread, where it was made, so that the allocator's per-thread caches serve the next requests.
+struct HeavyParts {
+    io::Bytes download;
+    io::Bytes upload;
+    std::unique_ptr<DownloadHandler> handler;
+};
+
+inline HeavyParts TakeHeavyParts(RequestCore& core) {
+    HeavyParts parts{core.defaultHandler.Take(), std::move(core.body),
+                     std::move(core.chosenHandler)};
+    core.handler = &core.defaultHandler;
+    return parts;
+}
 
 // What user handles share: the last one going away while the request runs aborts it.
 struct Owner {
