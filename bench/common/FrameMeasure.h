@@ -1,27 +1,43 @@
 // The measuring loop of the frame benchmarks: a few frames to reach a steady state, then one
-// player frame per benchmark iteration, with the heap allocations per frame as a counter.
+// player frame per benchmark iteration, with the heap allocations per frame as a counter. Paced,
+// each measured frame is followed by a sleep to the next 60 fps boundary outside the timing, as
+// the player runs (caches go cold between frames); uncapped, frames run back to back.
 #pragma once
 
 #include "bench/common/AllocationCounter.h"
 #include "platform/engine/Player.h"
 
 #include <benchmark/benchmark.h>
+#include <chrono>
 #include <cstdint>
+#include <thread>
 
 namespace benchframes {
 
-inline void MeasureFrames(benchmark::State& state, engine::Player& player, int warmUpFrames = 3,
+enum class Pacing { Uncapped, Paced60 };
+
+inline void MeasureFrames(benchmark::State& state, engine::Player& player,
+                          Pacing pacing = Pacing::Uncapped, int warmUpFrames = 3,
                           float frameTime = 1.0f / 60.0f) {
     for (int i = 0; i < warmUpFrames; ++i)
         player.Step(frameTime);
-    benchalloc::StartCounting();
+    auto next = std::chrono::steady_clock::now();
+    std::uint64_t allocations = 0;
     std::int64_t frames = 0;
     for (auto _ : state) {
+        benchalloc::StartCounting();
         player.Step(frameTime);
+        allocations += benchalloc::StopCounting();
         ++frames;
+        if (pacing == Pacing::Paced60) {
+            state.PauseTiming();
+            next += std::chrono::microseconds(16667);
+            std::this_thread::sleep_until(next);
+            state.ResumeTiming();
+        }
     }
     state.counters["allocs/frame"] =
-        static_cast<double>(benchalloc::StopCounting()) / static_cast<double>(frames);
+        static_cast<double>(allocations) / static_cast<double>(frames > 0 ? frames : 1);
 }
 
 } // namespace benchframes

@@ -3,6 +3,7 @@
 // and a frame with the view drawing its label (its OnGUI must allocate nothing), against an empty
 // frame. The shared main runs the pairs five times, shuffled together.
 #include "bench/common/AllocationCounter.h"
+#include "bench/common/FrameMeasure.h"
 #include "platform/engine/Player.h"
 #include "src/launcher/ConsoleToSceen.h"
 
@@ -61,17 +62,7 @@ void Frames(benchmark::State& state, bool withConsole) {
             console->Log(kMessage, "", engine::LogType::Log);
         }
     }
-    for (int i = 0; i < 3; ++i) {
-        player.Step(1.0f / 60.0f);
-    }
-    std::uint64_t allocations = 0;
-    for (auto _ : state) {
-        benchalloc::StartCounting();
-        player.Step(1.0f / 60.0f);
-        allocations += benchalloc::StopCounting();
-    }
-    state.counters["allocs/frame"] =
-        benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
+    benchframes::MeasureFrames(state, player);
 }
 void BM_FrameWithConsole(benchmark::State& state) {
     Frames(state, true);

@@ -6,7 +6,6 @@
 // chains): reported, linear in N.
 #include "bench/common/AllocationCounter.h"
 #include "bench/common/FrameMeasure.h"
-#include "bench/uianimation/BenchPacing.h"
 #include "platform/engine/Player.h"
 #include "platform/engine/Time.h"
 #include "src/uianimation/actions/ActionRunner.h"
@@ -82,23 +81,9 @@ ObjectPtr<ActionRunner> MakeRunner(int n) {
 }
 
 void Measure(benchmark::State& state, Player& player) {
-    if (state.range(1) == 0) {
-        benchframes::MeasureFrames(state, player);
-        return;
-    }
-    uianimationbench::Pacer pacer(true);
-    for (int i = 0; i < 3; ++i) {
-        player.Step(1.0f / 60.0f);
-    }
-    std::uint64_t allocations = 0;
-    for (auto _ : state) {
-        benchalloc::StartCounting();
-        player.Step(1.0f / 60.0f);
-        allocations += benchalloc::StopCounting();
-        pacer.AfterFrame(state);
-    }
-    state.counters["allocs/frame"] =
-        benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
+    benchframes::MeasureFrames(state, player,
+                               state.range(1) == 0 ? benchframes::Pacing::Uncapped
+                                                   : benchframes::Pacing::Paced60);
 }
 
 void BM_RunnerFrame(benchmark::State& state) {
