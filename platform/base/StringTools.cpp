@@ -1,5 +1,7 @@
 #include "platform/base/StringTools.h"
 
+#include <algorithm>
+
 namespace base {
 
 std::string ToHex(std::span<const std::uint8_t> bytes) {
@@ -59,6 +61,45 @@ std::string Join(std::span<const std::string> parts, std::string_view separator)
         if (i > 0)
             out += separator;
         out += parts[i];
+    }
+    return out;
+}
+
+std::string ForLog(std::string_view text, std::size_t maxBytes) {
+    static constexpr char kDigits[] = "0123456789abcdef";
+    std::string out;
+    out.reserve(std::min(text.size(), maxBytes) + 16);
+    std::size_t i = 0;
+    for (; i < text.size() && out.size() < maxBytes; ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c == '\n') {
+            out += "\\n";
+        } else if (c == '\r') {
+            out += "\\r";
+        } else if (c == '\t') {
+            out += "\\t";
+        } else if (c < 0x20 || c == 0x7f) {
+            out += "\\x";
+            out += kDigits[c >> 4];
+            out += kDigits[c & 0x0f];
+        } else if (c == 0xc2 && i + 1 < text.size() &&
+                   static_cast<unsigned char>(text[i + 1]) >= 0x80 &&
+                   static_cast<unsigned char>(text[i + 1]) <= 0x9f) {
+            const auto c1 = static_cast<unsigned char>(text[++i]);
+            out += "\\u00";
+            out += kDigits[c1 >> 4];
+            out += kDigits[c1 & 0x0f];
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    if (i < text.size()) {
+        // Back to the start of a UTF-8 sequence, so the cut text stays well formed.
+        while (!out.empty() && (static_cast<unsigned char>(out.back()) & 0xc0) == 0x80)
+            out.pop_back();
+        if (!out.empty() && static_cast<unsigned char>(out.back()) >= 0xc0)
+            out.pop_back();
+        out += "... (" + std::to_string(text.size()) + " bytes in all)";
     }
     return out;
 }

@@ -28,4 +28,10 @@ std::vector<std::string_view> SplitNonEmpty(std::string_view text, char separato
 // The parts with separator between each two.
 std::string Join(std::span<const std::string> parts, std::string_view separator);
 
+// Outside text (a server's reply, an entry name) made safe to put in a log line: control
+// characters, C1 controls included, are written as escapes ("\n", "\x1b", "\u009b"), so the
+// text can neither start forged lines nor send terminal sequences; past maxBytes it is cut (never
+// inside a UTF-8 sequence) and ends in "... (<n> bytes in all)".
+std::string ForLog(std::string_view text, std::size_t maxBytes = 4096);
+
 } // namespace base

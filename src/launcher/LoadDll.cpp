@@ -113,16 +113,17 @@ engine::Task LoadDll::GetUpdateInfo(std::function<void()> continuation) {
             co_return;
         }
     } else {
-        engine::Log::Info("Get update info failed, error: " + request.Error());
+        engine::Log::Info("Get update info failed, error: " + base::ForLog(request.Error()));
     }
     if (request.Result() == net::RequestResult::ProtocolError ||
         request.Result() == net::RequestResult::ConnectionError) {
-        engine::Log::Info(fmt::format("Get error: {0}, url: {1}", request.Error(), url));
+        engine::Log::Info(
+            fmt::format("Get error: {0}, url: {1}", base::ForLog(request.Error()), url));
     }
 }
 
 bool LoadDll::HandleReply(const std::string& reply, const std::function<void()>& continuation) {
-    engine::Log::Info("Get update info succeed, text: " + reply);
+    engine::Log::Info("Get update info succeed, text: " + base::ForLog(reply));
     PackageInfo& row = CurrentRow();
     row.ftpPackageInfo = reply;
     try {
@@ -155,7 +156,8 @@ bool LoadDll::HandleReply(const std::string& reply, const std::function<void()>&
         RootUrl();
     } catch (const engine::Exception& error) {
         // A reply the launcher cannot read ends the start-up here, as a failed request does.
-        engine::Log::Error(std::string("Update information not usable: ") + error.what());
+        engine::Log::Error(std::string("Update information not usable: ") +
+                           base::ForLog(error.what()));
         return true;
     }
     continuation();
@@ -188,7 +190,8 @@ engine::Task LoadDll::DownloadWebDll() {
     request.Send();
     if (request.Result() != net::RequestResult::InProgress &&
         request.Result() != net::RequestResult::Success) {
-        engine::Log::Error("PostRequest111 ERROR(" + dLLUrl + "): " + request.Error());
+        engine::Log::Error("PostRequest111 ERROR(" + dLLUrl +
+                           "): " + base::ForLog(request.Error()));
     }
 
     while (!request.IsDone()) {
@@ -220,12 +223,12 @@ engine::Task LoadDll::DownloadWebDll() {
     }
     // The retry panel alone does not say what went wrong; the log line does.
     engine::Log::Info("Code bundle download failed, url: " + dLLUrl +
-                      ", error: " + request.Error());
+                      ", error: " + base::ForLog(request.Error()));
     OfferDownloadRetry();
 }
 
 void LoadDll::RefuseCodeBundle(ObjectPtr<engine::AssetBundle> bundle, const std::string& why) {
-    engine::Log::Error("Code bundle " + dLLUrl + " failed verification: " + why);
+    engine::Log::Error("Code bundle " + dLLUrl + " failed verification: " + base::ForLog(why));
     if (bundle) {
         bundle->Unload(true);
     }
@@ -262,7 +265,7 @@ engine::Task LoadDll::startFromDllAB(ObjectPtr<engine::AssetBundle> bundle, bool
         co_return;
     }
     for (const std::string& name : bundle->GetAllAssetNames()) {
-        engine::Log::Info("==name==>" + name);
+        engine::Log::Info("==name==>" + base::ForLog(name));
     }
     if (downloaded) {
         // Hashing a large bundle takes a while: it runs on an I/O thread while frames go on.
@@ -346,7 +349,8 @@ engine::Task LoadDll::DownloadLoadingBgFromFtp(int bgIndex) {
     co_await request;
 
     if (request.Result() == net::RequestResult::ConnectionError) {
-        engine::Log::Error(fmt::format("Get error: {0}, url: {1}", request.Error(), url));
+        engine::Log::Error(
+            fmt::format("Get error: {0}, url: {1}", base::ForLog(request.Error()), url));
         co_return;
     }
     // Every later start opens what is stored here: a bundle that would inflate past the bound is

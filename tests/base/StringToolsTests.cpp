@@ -25,3 +25,23 @@ TEST(StringToolsTests, SplitAndJoin) {
     EXPECT_EQ(base::Join(parts, "."), "1.2.3");
     EXPECT_EQ(base::Join({}, "."), "");
 }
+
+TEST(StringToolsTests, ForLogEscapesControlsAndBoundsTheText) {
+    struct Case {
+        std::string text;
+        std::size_t max;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"plain 文本", 100, "plain 文本"},
+        {"a\nGet update info succeed\r\t", 100, "a\\nGet update info succeed\\r\\t"},
+        {"\x1b[2J\x07\x7f", 100, "\\x1b[2J\\x07\\x7f"},
+        {"csi \xc2\x9b"
+         "2J, nbsp \xc2\xa0",
+         100, "csi \\u009b2J, nbsp \xc2\xa0"},
+        {"0123456789", 4, "0123... (10 bytes in all)"},
+        {"ab文字", 4, "ab... (8 bytes in all)"}, // never cut inside a character
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(base::ForLog(c.text, c.max), c.expected) << c.text;
+}

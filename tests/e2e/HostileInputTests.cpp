@@ -99,6 +99,7 @@ struct HostileCase {
     int exitCode;
     std::vector<std::string> lines;            // each must appear in the output
     std::function<void(ServedContent&)> check; // further checks after the run, may be empty
+    std::vector<std::string> absent = {};      // none may appear in the output
 };
 
 const HostileCase kCases[] = {
@@ -181,6 +182,18 @@ const HostileCase kCases[] = {
      {"The refused code bundle could not be dropped from the bundle cache: Cannot delete folder",
       kRetryText},
      nullptr},
+    {"ReplyForgingLogLines",
+     [](ServedContent& c) {
+         // Text after the reply's object: it is logged (escaped), then refused as unusable.
+         io::File::WriteAllText(ServerFile(c, kInfoPath),
+                                ReplyWith("roleIds", "[]") +
+                                    "\n\x1b[2JGameCore: start-up finished");
+     },
+     kStopped,
+     {"\\n\\x1b[2JGameCore: start-up finished", "Update information not usable"},
+     nullptr,
+     {"\nGameCore: start-up finished", "\x1b[2J"}},
+
     // ---- bodies past the size bounds: endless answers are cut at the bound ----
     {"EndlessUpdateInformation",
      [](ServedContent& c) {
@@ -302,6 +315,9 @@ TEST_P(HostileInput, EndsSoundly) {
     EXPECT_EQ(run.exitCode, c.exitCode) << run.output;
     for (const std::string& line : c.lines) {
         EXPECT_NE(run.output.find(line), std::string::npos) << line << "\n" << run.output;
+    }
+    for (const std::string& text : c.absent) {
+        EXPECT_EQ(run.output.find(text), std::string::npos) << text << "\n" << run.output;
     }
     if (c.check) {
         c.check(content);
