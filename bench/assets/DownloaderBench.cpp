@@ -11,6 +11,7 @@
 //      memory (the 10x step shows whether anything grows faster than the lists).
 // Usage: fg_downloader_bench [--quick]   (needs the curl and unzip tools; the files go below
 // TMPDIR, so TMPDIR=/dev/shm measures on tmpfs and a folder on a disk measures the flushes)
+#include "bench/assets/BundleFolderServer.h"
 #include "bench/common/Samples.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Log.h"
@@ -88,37 +89,15 @@ std::string ListText(const std::vector<std::string>& names, const std::vector<st
     return text;
 }
 
-// The engine, the channel table and a loopback server (keep-alive, a wide backlog) answering the
-// bundle folder's files from memory.
+// The engine and the resource server answering the bundle folder's files from memory.
 class Bench {
 public:
-    Bench() {
-        m_server.Http().Get(".*",
-                            [this](const httplib::Request& request, httplib::Response& response) {
-                                std::lock_guard lock(m_filesMutex);
-                                const auto found = m_files.find(request.path);
-                                if (found == m_files.end()) {
-                                    response.status = 404;
-                                    return;
-                                }
-                                response.set_content(found->second, "application/octet-stream");
-                            });
-        m_server.Start();
-        engine::Application::SetVersion("1.0");
-        engine::Resources::SetFolder(m_root / "resources");
-        const nlohmann::json rows = nlohmann::json::array(
-            {{{"package", 2}, {"ftpServer", m_server.Url("")}, {"txtFtpServer", ""}}});
-        WriteFile(m_root / "resources/Config/PackageConfig.asset",
-                  nlohmann::json{{"type", "PackageConfig"}, {"fields", {{"list", rows}}}}.dump());
-    }
+    Bench() { engine::Application::SetVersion("1.0"); }
 
     std::string Root(const std::string& name) const { return m_root / name; }
-    std::string BundleUrl(const std::string& name) const {
-        return m_server.Url("/AssetBundle/Android/" + name);
-    }
+    std::string BundleUrl(const std::string& name) const { return m_server.BundleUrl(name); }
     void ServerFile(const std::string& name, const std::string& bytes) {
-        std::lock_guard lock(m_filesMutex);
-        m_files["/AssetBundle/Android/" + name] = bytes;
+        m_server.File(name, bytes);
     }
 
     // A fresh player, downloader and persistent folder.
@@ -182,9 +161,7 @@ public:
 
 private:
     testsupport::TempFolder m_root;
-    std::mutex m_filesMutex;
-    std::map<std::string, std::string> m_files;
-    loopback::LoopbackServer m_server;
+    assetsbench::BundleFolderServer m_server{m_root};
     std::optional<engine::Player> m_player;
 };
 

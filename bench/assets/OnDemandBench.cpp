@@ -4,6 +4,7 @@
 // bulk download of the same files by the downloader's 12 workers. Uncapped frames, and at 60 fps
 // (where the on-demand side starts at most one download per frame, so 100 frames is its floor).
 // Usage: fg_ondemand_bench
+#include "bench/assets/BundleFolderServer.h"
 #include "bench/common/Samples.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Log.h"
@@ -62,24 +63,7 @@ std::string BundleBytes(const std::string& scratch, std::uint32_t seed) {
 class World {
 public:
     World() {
-        m_server.Http().Get(".*",
-                            [this](const httplib::Request& request, httplib::Response& response) {
-                                std::lock_guard lock(m_mutex);
-                                const auto found = m_files.find(request.path);
-                                if (found == m_files.end()) {
-                                    response.status = 404;
-                                    return;
-                                }
-                                response.set_content(found->second, "application/octet-stream");
-                            });
-        m_server.Start();
         engine::Application::SetVersion("1.0");
-        engine::Resources::SetFolder(m_root / "resources");
-        const nlohmann::json rows = nlohmann::json::array(
-            {{{"package", 2}, {"ftpServer", m_server.Url("")}, {"txtFtpServer", ""}}});
-        m_root.Write(
-            "resources/Config/PackageConfig.asset",
-            nlohmann::json{{"type", "PackageConfig"}, {"fields", {{"list", rows}}}}.dump());
         for (int i = 0; i < kBundles; ++i) {
             names.push_back(fmt::format("od/{:03}", i));
             bytes.push_back(BundleBytes(m_root / "scratch", static_cast<std::uint32_t>(i)));
@@ -166,15 +150,10 @@ public:
     std::vector<std::string> bytes;
 
 private:
-    void File(const std::string& name, const std::string& content) {
-        std::lock_guard lock(m_mutex);
-        m_files["/AssetBundle/Android/" + name] = content;
-    }
+    void File(const std::string& name, const std::string& content) { m_server.File(name, content); }
 
     testsupport::TempFolder m_root;
-    std::mutex m_mutex;
-    std::map<std::string, std::string> m_files;
-    loopback::LoopbackServer m_server;
+    assetsbench::BundleFolderServer m_server{m_root};
     std::optional<engine::Player> m_player;
     int m_run = 0;
 };

@@ -16,6 +16,15 @@ namespace benchframes {
 
 enum class Pacing { Uncapped, Paced60 };
 
+// Frames a paced case measures: two seconds at 60 fps (timing paused in the sleeps, the run
+// time would otherwise grow with the minimum measured time).
+inline constexpr int kPacedFrames = 120;
+
+// A benchmark argument that says the pacing: 0 uncapped, anything else paced at 60 fps.
+inline Pacing PacingArg(std::int64_t arg) {
+    return arg == 0 ? Pacing::Uncapped : Pacing::Paced60;
+}
+
 inline void MeasureFrames(benchmark::State& state, engine::Player& player,
                           Pacing pacing = Pacing::Uncapped, int warmUpFrames = 3,
                           float frameTime = 1.0f / 60.0f) {

@@ -27,11 +27,27 @@ template <class Holder> void BM_AspectFrame(benchmark::State& state) {
         go->AddComponent<engine::Camera>();
         go->AddComponent<Holder>();
     }
-    benchframes::MeasureFrames(state, player);
+    benchframes::MeasureFrames(state, player, benchframes::PacingArg(state.range(0)));
 }
 
-BENCHMARK_TEMPLATE(BM_AspectFrame, ForceAspectRatio)->Unit(benchmark::kMicrosecond);
-BENCHMARK_TEMPLATE(BM_AspectFrame, CachedAspect)->Unit(benchmark::kMicrosecond);
+BENCHMARK_TEMPLATE(BM_AspectFrame, ForceAspectRatio)
+    ->ArgName("paced60")
+    ->Arg(0)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_TEMPLATE(BM_AspectFrame, ForceAspectRatio)
+    ->ArgName("paced60")
+    ->Arg(1)
+    ->Iterations(benchframes::kPacedFrames)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_TEMPLATE(BM_AspectFrame, CachedAspect)
+    ->ArgName("paced60")
+    ->Arg(0)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_TEMPLATE(BM_AspectFrame, CachedAspect)
+    ->ArgName("paced60")
+    ->Arg(1)
+    ->Iterations(benchframes::kPacedFrames)
+    ->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

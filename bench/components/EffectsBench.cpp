@@ -56,7 +56,7 @@ template <class Effect> void BM_Effects(benchmark::State& state) {
             go->GetComponent<UV_mesh>()->uvOffsetSpeed = engine::Vector2(0.5f, 0.25f);
         go->SetActive(true);
     }
-    MeasureFrames(state, player);
+    MeasureFrames(state, player, benchframes::PacingArg(state.range(0)));
 }
 
 void BM_BlurCamera(benchmark::State& state) {
@@ -67,7 +67,7 @@ void BM_BlurCamera(benchmark::State& state) {
     go->AddComponent<RapidBlurEffect>();
     player.Step(1.0f / 60.0f);
     const std::size_t made = engine::RenderTexture::TemporaryMadeCount();
-    MeasureFrames(state, player);
+    MeasureFrames(state, player, benchframes::PacingArg(state.range(0)));
     state.counters["temporaries made after frame 1"] =
         static_cast<double>(engine::RenderTexture::TemporaryMadeCount() - made);
 }
@@ -83,16 +83,60 @@ void BM_Lightning(benchmark::State& state) {
     to->GetTransform().SetPosition(engine::Vector3(10.0f, 0.0f, 0.0f));
     lightning->target = engine::ObjectPtr<engine::Transform>(&to->GetTransform());
     go->SetActive(true);
-    MeasureFrames(state, player);
+    MeasureFrames(state, player, benchframes::PacingArg(state.range(0)));
 }
 
-BENCHMARK_TEMPLATE(BM_Effects, FxUVdh)->Unit(benchmark::kMicrosecond);
-BENCHMARK_TEMPLATE(BM_Effects, UVAnimCtrl)->Unit(benchmark::kMicrosecond);
-BENCHMARK_TEMPLATE(BM_Effects, UV_mesh)->Unit(benchmark::kMicrosecond);
-BENCHMARK_TEMPLATE(BM_Effects, Modules::UI::EffectClip)->Unit(benchmark::kMicrosecond);
-BENCHMARK_TEMPLATE(BM_Effects, DirectOffset)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_BlurCamera)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Lightning)->Unit(benchmark::kMicrosecond);
+BENCHMARK_TEMPLATE(BM_Effects, FxUVdh)->ArgName("paced60")->Arg(0)->Unit(benchmark::kMicrosecond);
+BENCHMARK_TEMPLATE(BM_Effects, FxUVdh)
+    ->ArgName("paced60")
+    ->Arg(1)
+    ->Iterations(benchframes::kPacedFrames)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_TEMPLATE(BM_Effects, UVAnimCtrl)
+    ->ArgName("paced60")
+    ->Arg(0)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_TEMPLATE(BM_Effects, UVAnimCtrl)
+    ->ArgName("paced60")
+    ->Arg(1)
+    ->Iterations(benchframes::kPacedFrames)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_TEMPLATE(BM_Effects, UV_mesh)->ArgName("paced60")->Arg(0)->Unit(benchmark::kMicrosecond);
+BENCHMARK_TEMPLATE(BM_Effects, UV_mesh)
+    ->ArgName("paced60")
+    ->Arg(1)
+    ->Iterations(benchframes::kPacedFrames)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_TEMPLATE(BM_Effects, Modules::UI::EffectClip)
+    ->ArgName("paced60")
+    ->Arg(0)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_TEMPLATE(BM_Effects, Modules::UI::EffectClip)
+    ->ArgName("paced60")
+    ->Arg(1)
+    ->Iterations(benchframes::kPacedFrames)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_TEMPLATE(BM_Effects, DirectOffset)
+    ->ArgName("paced60")
+    ->Arg(0)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_TEMPLATE(BM_Effects, DirectOffset)
+    ->ArgName("paced60")
+    ->Arg(1)
+    ->Iterations(benchframes::kPacedFrames)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BlurCamera)->ArgName("paced60")->Arg(0)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BlurCamera)
+    ->ArgName("paced60")
+    ->Arg(1)
+    ->Iterations(benchframes::kPacedFrames)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Lightning)->ArgName("paced60")->Arg(0)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Lightning)
+    ->ArgName("paced60")
+    ->Arg(1)
+    ->Iterations(benchframes::kPacedFrames)
+    ->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -80,18 +80,12 @@ ObjectPtr<ActionRunner> MakeRunner(int n) {
     return runner;
 }
 
-void Measure(benchmark::State& state, Player& player) {
-    benchframes::MeasureFrames(state, player,
-                               state.range(1) == 0 ? benchframes::Pacing::Uncapped
-                                                   : benchframes::Pacing::Paced60);
-}
-
 void BM_RunnerFrame(benchmark::State& state) {
     Player player;
     auto runner = MakeRunner(static_cast<int>(state.range(0)));
     player.Step(1.0f / 60.0f);
     runner->Run();
-    Measure(state, player);
+    benchframes::MeasureFrames(state, player, benchframes::PacingArg(state.range(1)));
     state.counters["tasks"] = static_cast<double>(player.GetWorld().Tasks().RunningCount());
 }
 
@@ -102,7 +96,7 @@ void BM_DirectFrame(benchmark::State& state) {
     for (const auto& tween : MakeTweens(*root, static_cast<int>(state.range(0)))) {
         stepper->tweens.push_back(tween.Get());
     }
-    Measure(state, player);
+    benchframes::MeasureFrames(state, player, benchframes::PacingArg(state.range(1)));
 }
 
 void BM_RunAndStop(benchmark::State& state) {

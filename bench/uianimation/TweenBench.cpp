@@ -105,12 +105,6 @@ std::vector<ObjectPtr<TweenActionBase>> Build(int count, bool runners) {
     return tweens;
 }
 
-void Measure(benchmark::State& state, Player& player) {
-    benchframes::MeasureFrames(state, player,
-                               state.range(1) == 0 ? benchframes::Pacing::Uncapped
-                                                   : benchframes::Pacing::Paced60);
-}
-
 void BM_TweensInRunners(benchmark::State& state) {
     Player player;
     Build(static_cast<int>(state.range(0)), true);
@@ -118,7 +112,7 @@ void BM_TweensInRunners(benchmark::State& state) {
     for (const auto& runner : Object::FindObjectsOfType<ActionRunner>()) {
         runner->Run();
     }
-    Measure(state, player);
+    benchframes::MeasureFrames(state, player, benchframes::PacingArg(state.range(1)));
 }
 
 void BM_TweensSteppedDirectly(benchmark::State& state) {
@@ -128,7 +122,7 @@ void BM_TweensSteppedDirectly(benchmark::State& state) {
     for (const auto& tween : tweens) {
         stepper->tweens.push_back(tween.Get());
     }
-    Measure(state, player);
+    benchframes::MeasureFrames(state, player, benchframes::PacingArg(state.range(1)));
 }
 
 ObjectPtr<AnimationClip> BobClip() {
@@ -146,7 +140,7 @@ void BM_ClipStates(benchmark::State& state) {
         animation->AddClip(clip, "bob");
         animation->Play("bob");
     }
-    Measure(state, player);
+    benchframes::MeasureFrames(state, player, benchframes::PacingArg(state.range(1)));
 }
 
 // The same curve evaluations and transform writes without the clip player.
@@ -175,7 +169,7 @@ void BM_CurvesWrittenDirectly(benchmark::State& state) {
     for (int i = 0; i < state.range(0); ++i) {
         writer->targets.push_back(&GameObject::Create("Clip")->GetTransform());
     }
-    Measure(state, player);
+    benchframes::MeasureFrames(state, player, benchframes::PacingArg(state.range(1)));
 }
 
 BENCHMARK(BM_TweensInRunners)
