@@ -17,10 +17,32 @@ void SortKeys(std::vector<Keyframe>& keys) {
                keys.end());
 }
 
+// Between two neighbouring keys, `time` strictly inside their span.
+float Segment(const Keyframe& k0, const Keyframe& k1, float time) noexcept {
+    if (std::isinf(k0.outTangent) || std::isinf(k1.inTangent)) {
+        return k0.value;
+    }
+    const float dt = k1.time - k0.time;
+    const float s = (time - k0.time) / dt;
+    const float s2 = s * s;
+    const float s3 = s2 * s;
+    const float h00 = 2.0f * s3 - 3.0f * s2 + 1.0f;
+    const float h10 = s3 - 2.0f * s2 + s;
+    const float h01 = -2.0f * s3 + 3.0f * s2;
+    const float h11 = s3 - s2;
+    return h00 * k0.value + h10 * k0.outTangent * dt + h01 * k1.value + h11 * k1.inTangent * dt;
+}
+
 } // namespace
 
 AnimationCurve::AnimationCurve(std::initializer_list<Keyframe> keys) : m_keys(keys) {
     SortKeys(m_keys);
+    KeysChanged();
+}
+
+void AnimationCurve::KeysChanged() noexcept {
+    m_first = m_keys.empty() ? Keyframe() : m_keys.front();
+    m_last = m_keys.empty() ? Keyframe() : m_keys.back();
 }
 
 AnimationCurve AnimationCurve::Linear(float timeStart, float valueStart, float timeEnd,
@@ -45,29 +67,22 @@ float AnimationCurve::Evaluate(float time) const noexcept {
     if (m_keys.empty()) {
         return 0.0f;
     }
-    if (time <= m_keys.front().time) {
-        return m_keys.front().value;
+    if (time <= m_first.time) {
+        return m_first.value;
     }
-    if (time >= m_keys.back().time) {
-        return m_keys.back().value;
+    if (time >= m_last.time) {
+        return m_last.value;
+    }
+    if (std::isnan(time)) {
+        return time; // inside no span of keys
+    }
+    if (m_keys.size() == 2) {
+        return Segment(m_first, m_last, time);
     }
     // The first key after `time`; there is one before it, as time is inside the keys' span.
     const auto right = std::upper_bound(m_keys.begin(), m_keys.end(), time,
                                         [](float t, const Keyframe& key) { return t < key.time; });
-    const Keyframe& k1 = *right;
-    const Keyframe& k0 = *(right - 1);
-    if (std::isinf(k0.outTangent) || std::isinf(k1.inTangent)) {
-        return k0.value;
-    }
-    const float dt = k1.time - k0.time;
-    const float s = (time - k0.time) / dt;
-    const float s2 = s * s;
-    const float s3 = s2 * s;
-    const float h00 = 2.0f * s3 - 3.0f * s2 + 1.0f;
-    const float h10 = s3 - 2.0f * s2 + s;
-    const float h01 = -2.0f * s3 + 3.0f * s2;
-    const float h11 = s3 - s2;
-    return h00 * k0.value + h10 * k0.outTangent * dt + h01 * k1.value + h11 * k1.inTangent * dt;
+    return Segment(*(right - 1), *right, time);
 }
 
 int AnimationCurve::AddKey(const Keyframe& key) {
@@ -76,7 +91,9 @@ int AnimationCurve::AddKey(const Keyframe& key) {
     if (at != m_keys.end() && at->time == key.time) {
         return -1;
     }
-    return static_cast<int>(m_keys.insert(at, key) - m_keys.begin());
+    const auto index = static_cast<int>(m_keys.insert(at, key) - m_keys.begin());
+    KeysChanged();
+    return index;
 }
 
 void AnimationCurve::RemoveKey(int index) {
@@ -84,12 +101,14 @@ void AnimationCurve::RemoveKey(int index) {
         throw ArgumentOutOfRangeException("index");
     }
     m_keys.erase(m_keys.begin() + index);
+    KeysChanged();
 }
 
 void AnimationCurve::Serialize(Archive& ar) {
     ar.Field("keys", m_keys);
     if (ar.IsReading()) {
         SortKeys(m_keys);
+        KeysChanged();
     }
 }
 

@@ -45,7 +45,8 @@ public:
     static AnimationCurve EaseInOut(float timeStart, float valueStart, float timeEnd,
                                     float valueEnd);
 
-    // The curve's value at `time`: 0 without keys, the key's value with one. Allocates nothing.
+    // The curve's value at `time`: 0 without keys, the key's value with one, NaN at NaN.
+    // Allocates nothing.
     float Evaluate(float time) const noexcept;
 
     // Inserts a key in time order and returns its index; -1 (and nothing added) when a key at
@@ -62,7 +63,14 @@ public:
     friend bool operator==(const AnimationCurve&, const AnimationCurve&) = default;
 
 private:
+    // Called after every change of the keys.
+    void KeysChanged() noexcept;
+
     std::vector<Keyframe> m_keys;
+    // Copies of the first and last keys, kept next to the curve's owner: evaluating the common
+    // curves of two keys (every easing curve of a tween) reads no other memory.
+    Keyframe m_first;
+    Keyframe m_last;
 };
 
 } // namespace engine

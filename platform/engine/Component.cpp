@@ -4,10 +4,6 @@
 
 namespace engine {
 
-Transform& Component::GetTransform() const noexcept {
-    return m_gameObject->GetTransform();
-}
-
 const std::string& Component::GetName() const {
     return m_gameObject->GetName();
 }

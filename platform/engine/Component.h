@@ -19,7 +19,7 @@ public:
     bool IsDestroying() const noexcept { return m_destroying; }
     // False only inside the component's constructor, before the engine attached it.
     bool HasGameObject() const noexcept { return m_gameObject != nullptr; }
-    Transform& GetTransform() const noexcept;
+    Transform& GetTransform() const noexcept { return *m_transform; }
 
     // A component carries the name of its object.
     const std::string& GetName() const override;
@@ -40,6 +40,9 @@ private:
     friend class GameObject;
     friend class World;
     GameObject* m_gameObject = nullptr;
+    // The object's transform, kept here (and updated when the object's transform is replaced)
+    // so that components reach it without touching their object.
+    Transform* m_transform = nullptr;
     bool m_destroying = false;
 };
 

@@ -72,6 +72,7 @@ GameObject& World::NewGameObject(std::string name) {
     std::unique_ptr<GameObject> object(new GameObject(std::move(name)));
     std::unique_ptr<Transform> transform(new Transform());
     transform->m_gameObject = object.get();
+    transform->m_transform = transform.get();
     object->m_transform = transform.get();
     object->m_components.push_back(std::move(transform));
     object->m_scene = m_activeScene.get();
@@ -87,6 +88,7 @@ void World::AttachComponent(GameObject& object, std::unique_ptr<Component> compo
                                         "': the object is being destroyed.");
     }
     component->m_gameObject = &object;
+    component->m_transform = object.m_transform;
     Component* raw = component.get();
     object.m_components.push_back(std::move(component));
     if (auto* behaviour = dynamic_cast<Behaviour*>(raw)) {
@@ -376,6 +378,10 @@ void World::ReplaceTransform(GameObject& object, std::unique_ptr<Transform> repl
     old.Invalidate();
     m_destroyed.push_back(std::move(object.m_components.front()));
     object.m_components.front() = std::move(replacement);
+    old.m_transform = fresh;
+    for (const auto& component : object.m_components) {
+        component->m_transform = fresh;
+    }
 }
 
 void World::KeepAcrossLoads(GameObject& root) {

@@ -57,6 +57,19 @@ TEST(AnimationCurve, KeysStayInTimeOrder) {
     curve.RemoveKey(0);
     EXPECT_EQ(curve.Keys().front().time, 1.0f);
     EXPECT_THROW(curve.RemoveKey(5), ArgumentOutOfRangeException);
+    // The values held outside the keys follow the edits.
+    EXPECT_EQ(curve.Evaluate(0.0f), 10.0f);
+    EXPECT_EQ(curve.AddKey(3, 30), 2);
+    EXPECT_EQ(curve.Evaluate(5.0f), 30.0f);
+}
+
+TEST(AnimationCurve, NotANumberInIsNotANumberOut) {
+    const AnimationCurve curves[] = {
+        AnimationCurve{Keyframe(5, 4)}, kDefault,
+        AnimationCurve{Keyframe(0, 0), Keyframe(1, 1), Keyframe(2, 3)}};
+    for (const AnimationCurve& curve : curves) {
+        EXPECT_TRUE(std::isnan(curve.Evaluate(NAN))) << curve.Length() << " keys";
+    }
 }
 
 TEST(AnimationCurve, SurvivesTheSerialiser) {

@@ -1,5 +1,6 @@
 // Transform maths against values worked out by hand, re-parenting, Euler angles and the
 // rectangle transform.
+#include "platform/engine/Behaviour.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Player.h"
 #include "platform/engine/RectTransform.h"
@@ -138,6 +139,8 @@ TEST(RectTransform, PivotAnchorsAndSize) {
     EXPECT_FLOAT_EQ(fillRect->GetRect().x, 0.0f);
 }
 
+class Probe : public Behaviour {};
+
 TEST(RectTransform, ReplacingTheTransformKeepsPoseAndPlace) {
     Player player;
     auto root = GameObject::Create("Root");
@@ -149,8 +152,11 @@ TEST(RectTransform, ReplacingTheTransformKeepsPoseAndPlace) {
     grandChild->GetTransform().SetParent(ObjectPtr<Transform>(&a->GetTransform()));
     a->GetTransform().SetLocalPosition(Vector3(3.0f, 4.0f, 5.0f));
     ObjectPtr<Transform> oldTransform(&a->GetTransform());
+    auto earlier = a->AddComponent<Probe>();
 
     auto rect = a->AddComponent<RectTransform>();
+    EXPECT_EQ(&earlier->GetTransform(), rect.Get()) << "components added before see the new one";
+    EXPECT_EQ(&rect->GetTransform(), rect.Get());
     EXPECT_FALSE(oldTransform);
     EXPECT_EQ(a->AddComponent<RectTransform>(), rect) << "only one";
     EXPECT_EQ(a->GetTransform().GetSiblingIndex(), 0);

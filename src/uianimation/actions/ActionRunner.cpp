@@ -28,6 +28,7 @@ void ActionRunner::OnDisable() {
 void ActionRunner::OnDestroy() {
     DropSubscriptions();
     ++m_epoch;
+    m_routines.clear();
 }
 
 void ActionRunner::SetEntryContainer(ActionEntryContainer container) {
@@ -170,6 +171,8 @@ void ActionRunner::FastForward() {
 
 void ActionRunner::StopRoutines() {
     ++m_epoch;
+    m_routines.clear();
+    m_endedRoutines = 0;
     StopAllTasks();
 }
 
@@ -189,10 +192,6 @@ void ActionRunner::ResetRunner() {
     }
 }
 
-void ActionRunner::StartRoutine(int entryId, std::uint64_t scope, bool handOver) {
-    StartTask(Step(entryId, scope, handOver));
-}
-
 void ActionRunner::Report(const GraphDamage& damage) {
     if (!damage.Found() || m_damageLogged) {
         return;
@@ -205,129 +204,6 @@ void ActionRunner::Report(const GraphDamage& damage) {
     engine::Log::Error("ActionRunner on '" + owner + "': the action graph is damaged: entry " +
                        std::to_string(damage.fromId) + " links to entry " +
                        std::to_string(damage.linkId) + what);
-}
-
-engine::Task ActionRunner::Step(int entryId, std::uint64_t scope, bool handOver) {
-    const std::uint64_t epoch = m_epoch;
-    ActionEntry* entry = entryContainer.GetEntry(entryId);
-    if (entry == nullptr) {
-        co_return;
-    }
-    const std::uint64_t ownStamp = entry->PreparedAt();
-
-    // The child chains start side by side, each running at once up to its first wait.
-    for (std::size_t i = 0;; ++i) {
-        entry = entryContainer.GetEntry(entryId);
-        if (entry == nullptr || !Current(epoch)) {
-            co_return;
-        }
-        if (i >= entry->ChildEntryIds().size()) {
-            break;
-        }
-        const int childId = entry->ChildEntryIds()[i];
-        const ActionEntry* child = entryContainer.GetEntry(childId);
-        GraphDamage damage;
-        if (child == nullptr) {
-            damage.Note(GraphDamage::Kind::MissingEntry, entryId, childId);
-        } else if (child->PreparedAt() <= ownStamp) {
-            // Not prepared with this block: the block itself or one around it.
-            damage.Note(GraphDamage::Kind::Cycle, entryId, childId);
-        } else {
-            StartRoutine(childId, ownStamp, true);
-        }
-        Report(damage);
-    }
-
-    // The entry is looked up again only when entries may have left the graph meanwhile.
-    std::uint64_t removals = ~std::uint64_t{0};
-    while (true) {
-        if (!Current(epoch)) {
-            co_return;
-        }
-        if (removals != entryContainer.Removals()) {
-            removals = entryContainer.Removals();
-            entry = entryContainer.GetEntry(entryId);
-            if (entry == nullptr) {
-                co_return;
-            }
-        }
-        IAction* action = entry->PrimaryAction();
-        if (action == nullptr || action->IsDone()) {
-            break;
-        }
-        action->OnStep(engine::Time::DeltaTime(), status == RunnerStatus::Pause);
-        co_await engine::NextFrame();
-    }
-
-    const bool isBlock = entry->EntryType() == ActionEntryType::ParallelBlock;
-    const bool loops = isBlock && entry->EntryWrapMode() == ActionEntry::ActionEntryWrapMode::Loop;
-    const auto finished = [this, entryId] {
-        const ActionEntry* self = entryContainer.GetEntry(entryId);
-        if (self == nullptr) {
-            return true;
-        }
-        GraphDamage damage;
-        const bool result = entryContainer.IsFinished(*self, damage);
-        Report(damage);
-        return result;
-    };
-
-    if (handOver && entry->HasNext()) {
-        if (isBlock) {
-            while (!finished()) {
-                co_await engine::NextFrame();
-                if (!Current(epoch)) {
-                    co_return;
-                }
-            }
-        }
-        entry = entryContainer.GetEntry(entryId);
-        if (entry == nullptr) {
-            co_return;
-        }
-        const int nextId = entry->NextId();
-        ActionEntry* next = entryContainer.GetEntry(nextId);
-        GraphDamage damage;
-        if (next == nullptr) {
-            damage.Note(GraphDamage::Kind::MissingEntry, entryId, nextId);
-        } else if (next->PreparedAt() >= scope) {
-            // Reached already in this pass: the chain loops back on itself.
-            damage.Note(GraphDamage::Kind::Cycle, entryId, nextId);
-        } else {
-            entryContainer.PrepareEntry(*next, damage);
-            if (Current(epoch)) {
-                StartRoutine(nextId, scope, true);
-            }
-        }
-        Report(damage);
-    }
-
-    if (loops) {
-        // A looping block replays itself and its child chains, one frame after they were all
-        // seen finished; the chain behind it was handed over once, in the first pass.
-        while (!finished()) {
-            co_await engine::NextFrame();
-            if (!Current(epoch)) {
-                co_return;
-            }
-        }
-        co_await engine::NextFrame();
-        entry = entryContainer.GetEntry(entryId);
-        if (entry == nullptr || !Current(epoch)) {
-            co_return;
-        }
-        GraphDamage damage;
-        entryContainer.TraverseFromEntry(*entry, false, damage,
-                                         [](ActionEntry& reached) { reached.ResetAction(); });
-        entry = entryContainer.GetEntry(entryId);
-        if (entry != nullptr && Current(epoch)) {
-            entryContainer.PrepareEntry(*entry, damage);
-            if (Current(epoch)) {
-                StartRoutine(entryId, scope, false);
-            }
-        }
-        Report(damage);
-    }
 }
 
 } // namespace UIAnimation::Actions

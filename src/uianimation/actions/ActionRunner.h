@@ -12,6 +12,7 @@
 #include "platform/engine/serial/Archive.h"
 #include "src/uianimation/actions/ActionEntryContainer.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -68,11 +69,51 @@ protected:
     void OnDestroy() override;
 
 private:
-    // The routine of one started entry. It holds the entry's id, not the entry: an entry removed
-    // or a graph replaced during play ends it. `scope` is the prepare count at which the pass (or
-    // block iteration) holding the entry began; `handOver` is false for a looping block's replay.
-    engine::Task Step(int entryId, std::uint64_t scope, bool handOver);
+    // Where a routine is: starting its child chains, stepping its action, waiting for its block
+    // before handing over, waiting for a looping block to finish, the frame before its replay.
+    enum class Phase : std::uint8_t {
+        Start,
+        Stepping,
+        Finish,
+        WaitBlock,
+        HandOver,
+        WaitLoop,
+        LoopDelay,
+        Done
+    };
+    // One started entry. It holds the entry's id, not the entry: an entry removed or a graph
+    // replaced during play ends it. `scope` is the prepare count at which the pass (or block
+    // iteration) holding the entry began; `handOver` is false for a looping block's replay. The
+    // routines live side by side and one task steps them all, so a frame costs little more than
+    // the actions' own steps.
+    struct Routine {
+        ActionEntry* entry = nullptr; // valid while `removals` matches the graph's
+        // The action stepped last; only ever prefetched, never used, as it may be gone.
+        const void* lastAction = nullptr;
+        std::uint64_t removals = 0;
+        std::uint64_t scope = 0;
+        std::uint64_t ownStamp = 0; // the entry's prepare count when the routine began
+        int entryId = ActionEntry::kNotExistId;
+        int waitFrame = 0; // the frame in which it last waited
+        std::uint32_t childIndex = 0;
+        Phase phase = Phase::Start;
+        bool handOver = true;
+        bool loops = false;
+    };
+
+    // Adds a routine and runs it at once up to its first wait.
     void StartRoutine(int entryId, std::uint64_t scope, bool handOver);
+    // Runs the routine at `index` from where it is until it waits for the next frame or ends.
+    // Everything it calls may end every routine (Stop, Run from an event): it rereads the record
+    // by index after each such call and gives up once the routines were ended.
+    void Advance(std::size_t index);
+    // The task behind the routines: once per frame, with the other tasks, steps those waiting.
+    engine::Task Drive();
+    void StepRoutines();
+    void End(std::size_t index) noexcept;
+    void WaitForNextFrame(std::size_t index) noexcept;
+    // Whether a block (or the chain the entry heads) has finished; an entry gone counts as done.
+    bool Finished(int entryId);
     // Ends every routine of this runner (also those inside the current call stack).
     void StopRoutines();
     void ResetRunner();
@@ -104,6 +145,10 @@ private:
     bool m_damageLogged = false;
     // Reused by ResetRunner for the ids in ascending order.
     std::vector<int> m_idScratch;
+    // The routines in start order; ended ones leave at the end of the frame's walk.
+    std::vector<Routine> m_routines;
+    std::size_t m_endedRoutines = 0;
+    engine::TaskRef m_driver;
 };
 
 } // namespace UIAnimation::Actions

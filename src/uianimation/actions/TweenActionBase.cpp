@@ -21,6 +21,24 @@ std::int32_t FloorToInt32(float n) noexcept {
     }
     return static_cast<std::int32_t>(f);
 }
+// fmod(n, 1) and whether floor(n) is odd: what the wrap modes need of the unwrapped progress.
+// Where the whole part fits an int (every time a tween plays), from one truncation; the results
+// are the same, as n - trunc(n) is exact.
+struct UnitSplit {
+    float fraction;
+    bool oddFloor;
+};
+UnitSplit SplitUnits(float n) noexcept {
+    constexpr float kExactInts = 8388608.0f; // 2^23
+    if (n > -kExactInts && n < kExactInts) {
+        const auto whole = static_cast<std::int32_t>(n);
+        const float wholeValue = static_cast<float>(whole);
+        const std::int32_t floor = n < wholeValue ? whole - 1 : whole;
+        return {n - wholeValue, (floor & 1) != 0};
+    }
+    return {std::fmod(n, 1.0f), FloorToInt32(n) % 2 != 0};
+}
+
 } // namespace
 
 TweenActionBase::TweenActionBase()
@@ -45,8 +63,7 @@ float TweenActionBase::NormalizedTime() const noexcept {
 TweenActionBase::PlaybackDirection TweenActionBase::Direction() const noexcept {
     if (wrapMode == AnimationWrapMode::PingPong) {
         const float n = durationSeconds == 0.0f ? 1.0f : m_timeElapsedInSec / durationSeconds;
-        return (FloorToInt32(n) % 2 != 0) ? PlaybackDirection::Backward
-                                          : PlaybackDirection::Forward;
+        return SplitUnits(n).oddFloor ? PlaybackDirection::Backward : PlaybackDirection::Forward;
     }
     return speed < 0.0f ? PlaybackDirection::Backward : PlaybackDirection::Forward;
 }
@@ -61,11 +78,11 @@ float TweenActionBase::ProcessedNormalizedTime() const noexcept {
     }
     switch (wrapMode) {
     case AnimationWrapMode::PingPong: {
-        const float f = std::fmod(n, 1.0f);
-        return Direction() == PlaybackDirection::Forward ? f : 1.0f - f;
+        const UnitSplit split = SplitUnits(n);
+        return split.oddFloor ? 1.0f - split.fraction : split.fraction;
     }
     case AnimationWrapMode::Loop: {
-        float f = std::fmod(n, 1.0f);
+        float f = SplitUnits(n).fraction;
         if (f < 0.0f) {
             f += 1.0f;
         }

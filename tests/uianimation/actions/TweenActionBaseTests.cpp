@@ -4,6 +4,7 @@
 #include "platform/engine/Player.h"
 #include "tests/uianimation/actions/RecordingTween.h"
 
+#include <cmath>
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 #include <limits>
@@ -204,6 +205,34 @@ TEST_F(TweenBaseTest, WrappedProgressAndDirectionAtChosenTimes) {
             << int(row.wrap) << " t=" << row.t;
         EXPECT_EQ(tween->Direction(), row.direction) << int(row.wrap) << " t=" << row.t;
         EXPECT_FLOAT_EQ(tween->NormalizedTime(), row.normalized);
+    }
+}
+
+// The wrapped progress is fmod(n, 1), mirrored on passes whose floor is odd, for n of either sign
+// (a negative duration) and across whole and fractional passes.
+TEST_F(TweenBaseTest, WrappedProgressIsTheRemainderOfThePasses) {
+    for (const Wrap wrap : {Wrap::Loop, Wrap::PingPong}) {
+        tween->SetWrapMode(wrap);
+        for (const float duration : {1.0f, -1.0f, 0.3f}) {
+            tween->SetDurationSeconds(duration);
+            for (float t = 0.0f; t < 40.0f; t += 0.37f) {
+                ElapseTo(t);
+                const float n = t / duration;
+                if (n >= 0.0f && n <= 1.0f) {
+                    continue;
+                }
+                float expected = std::fmod(n, 1.0f);
+                if (wrap == Wrap::Loop && expected < 0.0f) {
+                    expected += 1.0f;
+                }
+                if (wrap == Wrap::PingPong &&
+                    static_cast<long long>(std::floor(static_cast<double>(n))) % 2 != 0) {
+                    expected = 1.0f - expected;
+                }
+                EXPECT_EQ(tween->ProcessedNormalizedTime(), expected)
+                    << int(wrap) << " d=" << duration << " t=" << t;
+            }
+        }
     }
 }
 
