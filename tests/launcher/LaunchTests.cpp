@@ -19,8 +19,10 @@
 #include "src/launcher/UI_SystemMessageBoxWnd.h"
 #include "tests/launcher/LaunchWorld.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <limits>
 #include <regex>
 #include <sys/stat.h>
 
@@ -36,6 +38,22 @@ constexpr const char* kRetryText =
 std::string CodeUrl(LaunchWorld& world) {
     return world.Server().Base() + "/day1/Abs/Android/common";
 }
+
+// Sets the bound on what a bundle's entries may inflate to, and puts the previous one back when
+// it goes (also when a check ends the test early), so no later case runs with it.
+class InflatedBoundScope {
+public:
+    explicit InflatedBoundScope(std::uint64_t bytes)
+        : m_previous(engine::AssetBundle::MaxInflatedBytes()) {
+        engine::AssetBundle::SetMaxInflatedBytes(bytes);
+    }
+    ~InflatedBoundScope() { engine::AssetBundle::SetMaxInflatedBytes(m_previous); }
+    InflatedBoundScope(const InflatedBoundScope&) = delete;
+    InflatedBoundScope& operator=(const InflatedBoundScope&) = delete;
+
+private:
+    std::uint64_t m_previous;
+};
 
 bool TookOver(const LaunchWorld& world, const std::string& build) {
     return world.Logged("GameCore took over, build " + build);
@@ -505,21 +523,32 @@ TEST(LaunchTests, HostileDataFolderAndBackgroundsDoNotStopTheStartUp) {
             io::File::WriteAllText(world.DataPath("bgVersion.dat"),
                                    std::string(c.versionFile, '7'));
         }
-        engine::AssetBundle::SetMaxInflatedBytes(c.bomb ? 1 << 20 : 256ull << 20);
+        // Held until the refresh has ended, not just until the take-over: the refresh runs beside
+        // the code download and checks its answer against the bound whenever that answer comes.
+        const InflatedBoundScope bound(c.bomb ? 1 << 20 : engine::AssetBundle::MaxInflatedBytes());
         world.Start();
         ASSERT_TRUE(world.RunUntil([&] { return TookOver(world, "hostile"); }));
         world.Frames(20);
-        engine::AssetBundle::SetMaxInflatedBytes(256ull << 20);
         const std::string drawn = LoadDllUI::PersistLoadingBgPath();
         const int a = drawn.back() - '0';
+        // The refresh's answer is handled frames after the server counted the request, and on a
+        // busy machine well after the take-over. It keeps no game-time clock, so only the wall
+        // clock bounds the wait, not a count of frames.
+        constexpr int kAnyFrames = std::numeric_limits<int>::max();
         if (c.fifos) {
-            ASSERT_TRUE(world.RunUntil([&] { return io::File::Exists(drawn); }));
+            ASSERT_TRUE(world.RunUntil([&] { return io::File::Exists(drawn); }, kAnyFrames));
             EXPECT_TRUE(io::File::Exists(world.DataPath("bgVersion.dat")));
         } else if (c.versionFile > 0) {
             EXPECT_EQ(world.Server().BackgroundHits(a), 0) << "the refresh ended at the read";
         } else {
-            ASSERT_TRUE(world.RunUntil([&] { return world.Server().BackgroundHits(a) == 1; }));
-            world.Frames(5);
+            // Whichever way the refresh ends: refused, stored, or failed.
+            ASSERT_TRUE(world.RunUntil(
+                [&] {
+                    return world.LoggedError("is not kept") || world.LoggedError("Get error") ||
+                           io::File::Exists(world.DataPath("bgVersion.dat"));
+                },
+                kAnyFrames));
+            EXPECT_EQ(world.Server().BackgroundHits(a), 1);
             EXPECT_TRUE(world.LoggedError("is not kept: its entries inflate to 4194304 bytes"));
             EXPECT_FALSE(io::File::Exists(drawn));
             EXPECT_FALSE(io::File::Exists(world.DataPath("bgVersion.dat")));
