@@ -25,6 +25,21 @@ inline Pacing PacingArg(std::int64_t arg) {
     return arg == 0 ? Pacing::Uncapped : Pacing::Paced60;
 }
 
+// Registers a frame benchmark taking (count, pacing) twice: uncapped, and paced at 60 fps for
+// kPacedFrames frames.
+inline void RegisterPacings(const char* name, void (*measure)(benchmark::State&),
+                            const char* countName, std::int64_t count) {
+    benchmark::RegisterBenchmark(name, measure)
+        ->ArgNames({countName, "paced60"})
+        ->Args({count, 0})
+        ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark(name, measure)
+        ->ArgNames({countName, "paced60"})
+        ->Args({count, 1})
+        ->Iterations(kPacedFrames)
+        ->Unit(benchmark::kMicrosecond);
+}
+
 inline void MeasureFrames(benchmark::State& state, engine::Player& player,
                           Pacing pacing = Pacing::Uncapped, int warmUpFrames = 3,
                           float frameTime = 1.0f / 60.0f) {

@@ -110,14 +110,11 @@ void BM_RunAndStop(benchmark::State& state) {
     state.SetComplexityN(state.range(0));
 }
 
-BENCHMARK(BM_RunnerFrame)
-    ->ArgsProduct({{10000}, {0, 1}})
-    ->ArgNames({"tweens", "paced60"})
-    ->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_DirectFrame)
-    ->ArgsProduct({{10000}, {0, 1}})
-    ->ArgNames({"tweens", "paced60"})
-    ->Unit(benchmark::kMicrosecond);
+const int registered = [] {
+    benchframes::RegisterPacings("BM_RunnerFrame", BM_RunnerFrame, "tweens", 10000);
+    benchframes::RegisterPacings("BM_DirectFrame", BM_DirectFrame, "tweens", 10000);
+    return 0;
+}();
 BENCHMARK(BM_RunAndStop)
     ->Arg(1000)
     ->Arg(10000)

@@ -172,21 +172,14 @@ void BM_CurvesWrittenDirectly(benchmark::State& state) {
     benchframes::MeasureFrames(state, player, benchframes::PacingArg(state.range(1)));
 }
 
-BENCHMARK(BM_TweensInRunners)
-    ->ArgsProduct({{10000}, {0, 1}})
-    ->ArgNames({"tweens", "paced60"})
-    ->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_TweensSteppedDirectly)
-    ->ArgsProduct({{10000}, {0, 1}})
-    ->ArgNames({"tweens", "paced60"})
-    ->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_ClipStates)
-    ->ArgsProduct({{1000}, {0, 1}})
-    ->ArgNames({"states", "paced60"})
-    ->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_CurvesWrittenDirectly)
-    ->ArgsProduct({{1000}, {0, 1}})
-    ->ArgNames({"states", "paced60"})
-    ->Unit(benchmark::kMicrosecond);
+const int registered = [] {
+    benchframes::RegisterPacings("BM_TweensInRunners", BM_TweensInRunners, "tweens", 10000);
+    benchframes::RegisterPacings("BM_TweensSteppedDirectly", BM_TweensSteppedDirectly, "tweens",
+                                 10000);
+    benchframes::RegisterPacings("BM_ClipStates", BM_ClipStates, "states", 1000);
+    benchframes::RegisterPacings("BM_CurvesWrittenDirectly", BM_CurvesWrittenDirectly, "states",
+                                 1000);
+    return 0;
+}();
 
 } // namespace

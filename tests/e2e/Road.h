@@ -31,10 +31,13 @@ public:
     engine::Player& Engine() { return m_session.Engine(); }
     int Frames() const { return m_frames; }
 
-    // Steps frames of `dt` seconds until `done` holds after a frame, or `maxFrames` frames have
-    // run; whether it held.
+    // Steps frames of `dt` seconds until `done` holds after a frame; whether it held. It gives
+    // up once `maxFrames` frames have run and at least kPatience of real time has passed: much
+    // of what the frames wait for (transfers, file copies, verification) runs on other threads
+    // in real time, which a loaded machine stretches far beyond a frame budget.
     bool RunUntil(const std::function<bool()>& done, int maxFrames = 3000, float dt = 0.05f) {
-        for (int i = 0; i < maxFrames; ++i) {
+        const auto patience = std::chrono::steady_clock::now() + kPatience;
+        for (int i = 0; i < maxFrames || std::chrono::steady_clock::now() < patience; ++i) {
             Step(dt);
             if (done()) {
                 return true;
@@ -50,6 +53,8 @@ public:
     }
 
 private:
+    static constexpr std::chrono::seconds kPatience{30};
+
     void Step(float dt) {
         m_session.Engine().Step(dt);
         ++m_frames;

@@ -107,6 +107,8 @@ private:
     // Everything it calls may end every routine (Stop, Run from an event): it rereads the record
     // by index after each such call and gives up once the routines were ended.
     void Advance(std::size_t index);
+    // Advance; an error is logged and ends this routine only.
+    void AdvanceOrEnd(std::size_t index);
     // The task behind the routines: once per frame, with the other tasks, steps those waiting.
     engine::Task Drive();
     void StepRoutines();

@@ -46,7 +46,10 @@ void ActionRunner::StartRoutine(int entryId, std::uint64_t scope, bool handOver)
     routine.handOver = handOver;
     routine.waitFrame = engine::Time::FrameCount();
     m_routines.push_back(routine);
-    const std::size_t index = m_routines.size() - 1;
+    AdvanceOrEnd(m_routines.size() - 1);
+}
+
+void ActionRunner::AdvanceOrEnd(std::size_t index) {
     const std::uint64_t epoch = m_epoch;
     try {
         Advance(index);
@@ -82,14 +85,7 @@ void ActionRunner::StepRoutines() {
         if (routine.phase == Phase::Done || routine.waitFrame >= frame) {
             continue;
         }
-        try {
-            Advance(i);
-        } catch (...) {
-            engine::Log::CurrentException();
-            if (Current(epoch) && m_routines[i].phase != Phase::Done) {
-                End(i);
-            }
-        }
+        AdvanceOrEnd(i);
         if (!Current(epoch)) {
             break; // ended, and perhaps a new pass started: its routines go on next frame
         }

@@ -379,6 +379,38 @@ TEST_F(RunnerTest, LoopingTweenOrUnreachedActionNeverFinishesByItself) {
     EXPECT_EQ(finishedAt.size(), 1u);
 }
 
+// An action that throws ends its own routine (and so the chain behind it); the error is logged and
+// the other chains play on, whether it throws in the step made when it starts or in a later one.
+TEST_F(RunnerTest, ThrowingActionEndsOnlyItsOwnChain) {
+    GraphScene graph;
+    graph.Block(0);
+    for (int id : {1, 2, 3, 4}) {
+        graph.Entry(id);
+    }
+    graph.Action(1, graph.Tween("X", 0.5f));
+    graph.Action(2, graph.Tween("Y", 0.25f));
+    graph.Action(3, graph.Tween("Z", 0.5f));
+    graph.Action(4, graph.Tween("W", 0.5f));
+    graph.Child(0, 1);
+    graph.Link(1, 2);
+    graph.Child(0, 3);
+    graph.Child(0, 4);
+    auto runner = Load(graph);
+    const auto tween = [&](int id) {
+        return runner->EntryContainer().GetEntry(id)->PrimaryActionRef().As<RecordingTween>();
+    };
+    tween(1)->throwAtLerp = 1;
+    tween(4)->throwAtLerp = 0;
+    testsupport::LogCapture log;
+    base = engine::Time::FrameCount();
+    ASSERT_TRUE(runner->Run());
+    Frames(5);
+    EXPECT_EQ(Summary(base), "X[0-] Z[0-2]");
+    EXPECT_EQ(log.Texts(engine::LogType::Exception).size(), 2u);
+    EXPECT_TRUE(finishedAt.empty());
+    EXPECT_EQ(runner->Status(), Status::Play);
+}
+
 TEST_F(RunnerTest, TemplateCopyPlaysItsOwnActions) {
     GraphScene graph;
     graph.Entry(0);

@@ -5,6 +5,7 @@
 #include "platform/engine/Time.h"
 #include "src/uianimation/actions/TweenActionBase.h"
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,8 @@ public:
     int resets = 0;
     int prepares = 0;
     int finalizes = 0;
+    // The running step (0 the first) whose Lerp throws, before recording; -1: none.
+    int throwAtLerp = -1;
 
     void ResetStatus() override { ++resets; }
     void Prepare() override {
@@ -49,12 +52,18 @@ public:
 
 protected:
     void Lerp(float v) override {
+        if (m_lerps++ == throwAtLerp) {
+            throw std::runtime_error(label + " failed");
+        }
         Trace().push_back({engine::Time::FrameCount(), label, false, v});
     }
     void OnActionIsDone() override {
         Trace().push_back({engine::Time::FrameCount(), label, true, 0.0f});
         TweenActionBase::OnActionIsDone();
     }
+
+private:
+    int m_lerps = 0;
 };
 
 } // namespace uianimationtest
