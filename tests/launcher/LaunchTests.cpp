@@ -22,7 +22,6 @@
 #include <cstdint>
 #include <filesystem>
 #include <gtest/gtest.h>
-#include <limits>
 #include <regex>
 #include <sys/stat.h>
 
@@ -532,22 +531,18 @@ TEST(LaunchTests, HostileDataFolderAndBackgroundsDoNotStopTheStartUp) {
         const std::string drawn = LoadDllUI::PersistLoadingBgPath();
         const int a = drawn.back() - '0';
         // The refresh's answer is handled frames after the server counted the request, and on a
-        // busy machine well after the take-over. It keeps no game-time clock, so only the wall
-        // clock bounds the wait, not a count of frames.
-        constexpr int kAnyFrames = std::numeric_limits<int>::max();
+        // busy machine well after the take-over.
         if (c.fifos) {
-            ASSERT_TRUE(world.RunUntil([&] { return io::File::Exists(drawn); }, kAnyFrames));
+            ASSERT_TRUE(world.RunUntil([&] { return io::File::Exists(drawn); }));
             EXPECT_TRUE(io::File::Exists(world.DataPath("bgVersion.dat")));
         } else if (c.versionFile > 0) {
             EXPECT_EQ(world.Server().BackgroundHits(a), 0) << "the refresh ended at the read";
         } else {
             // Whichever way the refresh ends: refused, stored, or failed.
-            ASSERT_TRUE(world.RunUntil(
-                [&] {
-                    return world.LoggedError("is not kept") || world.LoggedError("Get error") ||
-                           io::File::Exists(world.DataPath("bgVersion.dat"));
-                },
-                kAnyFrames));
+            ASSERT_TRUE(world.RunUntil([&] {
+                return world.LoggedError("is not kept") || world.LoggedError("Get error") ||
+                       io::File::Exists(world.DataPath("bgVersion.dat"));
+            }));
             EXPECT_EQ(world.Server().BackgroundHits(a), 1);
             EXPECT_TRUE(world.LoggedError("is not kept: its entries inflate to 4194304 bytes"));
             EXPECT_FALSE(io::File::Exists(drawn));

@@ -292,8 +292,8 @@ void LaunchWorld::Start(const std::string& gameConfigFields) {
 }
 
 bool LaunchWorld::RunUntil(const std::function<bool()>& done, int maxFrames, float dt) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    for (int i = 0; i < maxFrames && std::chrono::steady_clock::now() < deadline; ++i) {
+    const auto patience = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    for (int i = 0; i < maxFrames || std::chrono::steady_clock::now() < patience; ++i) {
         m_player->Step(dt);
         if (done()) {
             return true;

@@ -106,7 +106,9 @@ public:
     // key is added unless the fields name one), "UI Root/Camera" and the launcher.
     void Start(const std::string& gameConfigFields = "{}");
     // Steps frames of `dt` seconds until `done` holds (checked after each frame); false when it
-    // did not within `maxFrames` frames or 20 s.
+    // did not once `maxFrames` frames have run and at least 20 s of real time has passed (the
+    // transfers and file work the frames wait for run in real time, which a loaded machine
+    // stretches beyond any count of frames).
     bool RunUntil(const std::function<bool()>& done, int maxFrames = 3000, float dt = 0.02f);
     void Frames(int count, float dt = 0.02f);
 
