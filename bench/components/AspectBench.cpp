@@ -50,5 +50,3 @@ BENCHMARK_TEMPLATE(BM_AspectFrame, CachedAspect)
     ->Unit(benchmark::kMicrosecond);
 
 } // namespace
-
-BENCHMARK_MAIN();

@@ -139,5 +139,3 @@ BENCHMARK(BM_Lightning)
     ->Unit(benchmark::kMicrosecond);
 
 } // namespace
-
-BENCHMARK_MAIN();
