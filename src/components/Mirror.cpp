@@ -30,10 +30,6 @@ struct ReflectionScope {
     }
 };
 
-float Dot(const Vector4& a, const Vector4& b) {
-    return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w;
-}
-
 } // namespace
 
 void Mirror::Awake() {
@@ -183,9 +179,7 @@ void Mirror::CalculateReflectionMatrix(Matrix4x4& m, const Vector4& plane) {
 void Mirror::CalculateObliqueMatrix(Matrix4x4& projection, const Vector4& clipPlane) {
     const Vector4 q =
         projection.inverse() * Vector4(sgn(clipPlane.x), sgn(clipPlane.y), 1.0f, 1.0f);
-    const float scale = 2.0f / Dot(clipPlane, q);
-    const Vector4 c(clipPlane.x * scale, clipPlane.y * scale, clipPlane.z * scale,
-                    clipPlane.w * scale);
+    const Vector4 c = clipPlane * (2.0f / Vector4::Dot(clipPlane, q));
     projection(2, 0) = c.x - projection(3, 0);
     projection(2, 1) = c.y - projection(3, 1);
     projection(2, 2) = c.z - projection(3, 2);
