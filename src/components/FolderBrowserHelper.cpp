@@ -23,7 +23,7 @@ void FolderBrowserHelper::SelectPicture(PathCallback callback) {
     if (LanguageSetting::CurrentLanguage() == Language::English)
         SelectFile(callback, u"Picture File(*.jpg;*.png)\0*.jpg;*.png\0"sv, u"Select File"sv);
     else
-        SelectFile(callback, u"图片文件(*.jpg;*.png)\0*.jpg;*.png\0"sv, u"选择文件"sv);
+        SelectFile(callback, IMAGEFILTER, u"选择文件"sv);
 }
 
 void FolderBrowserHelper::SelectFile(const PathCallback& callback, std::u16string_view filter,
