@@ -12,14 +12,6 @@ std::unordered_map<std::type_index, const TypeInfo*>& BoundTypes() {
     return types;
 }
 
-Box* TestBox(lua_State* L, int index) {
-    if (lua_type(L, index) != LUA_TUSERDATA || lua_rawlen(L, index) < sizeof(Box)) {
-        return nullptr;
-    }
-    Box* box = static_cast<Box*>(lua_touserdata(L, index));
-    return box->magic == Box::kMagic ? box : nullptr;
-}
-
 int BoxGc(lua_State* L) {
     if (Box* box = TestBox(L, 1)) {
         box->~Box();
@@ -173,6 +165,14 @@ void PushShared(lua_State* L, int cache, const TypeInfo& type, void* object,
     box->owner = owner;
     lua_pushvalue(L, -1);
     lua_rawsetp(L, cache < 0 ? cache - 2 : cache, object);
+}
+
+Box* TestBox(lua_State* L, int index) {
+    if (lua_type(L, index) != LUA_TUSERDATA || lua_rawlen(L, index) < sizeof(Box)) {
+        return nullptr;
+    }
+    Box* box = static_cast<Box*>(lua_touserdata(L, index));
+    return box->magic == Box::kMagic ? box : nullptr;
 }
 
 Box* CheckBox(lua_State* L, int index, const TypeInfo& expected) {

@@ -63,6 +63,8 @@ template <class T> TypeInfo& TypeOf() {
 
 // A new box of `type` at the top of the stack, with the type's metatable.
 Box* NewBox(lua_State* L, const TypeInfo& type);
+// The bridge's box at `index`, or null when the value there is none.
+Box* TestBox(lua_State* L, int index);
 // The bridge's box at `index`, or an ArgumentError naming `expected`.
 Box* CheckBox(lua_State* L, int index, const TypeInfo& expected);
 // Whether the box's type is `wanted` or derives from it; `object` is then the box's object as a

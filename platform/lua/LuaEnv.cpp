@@ -85,8 +85,12 @@ void LuaEnv::AddLoader(ModuleLoader loader) {
 
 namespace {
 
-// Loads `chunk` above the message handler pushed at base + 1, or throws its syntax error.
-void LoadChunk(lua_State* L, int base, std::string_view chunk, std::string_view chunkName) {
+// Runs `chunk` under `chunkName` with `argument` (when given) as its `...`, or throws its syntax
+// or run-time error.
+void RunChunk(lua_State* L, int messageHandler, std::string_view chunk, std::string_view chunkName,
+              const std::string_view* argument) {
+    const int base = lua_gettop(L);
+    lua_rawgeti(L, LUA_REGISTRYINDEX, messageHandler);
     const std::string name(chunkName);
     if (luaL_loadbufferx(L, chunk.data(), chunk.size(), name.c_str(), "t") != LUA_OK) {
         // The syntax error is the value at the top; no traceback belongs to it.
@@ -94,32 +98,24 @@ void LoadChunk(lua_State* L, int base, std::string_view chunk, std::string_view 
         lua_settop(L, base);
         throw LuaException(std::move(message), {});
     }
+    if (argument != nullptr) {
+        lua_pushlstring(L, argument->data(), argument->size());
+    }
+    if (lua_pcall(L, argument != nullptr ? 1 : 0, 0, base + 1) != LUA_OK) {
+        detail::ThrowCallError(L, base);
+    }
+    lua_settop(L, base);
 }
 
 } // namespace
 
 void LuaEnv::DoString(std::string_view chunk, std::string_view chunkName) {
-    lua_State* L = State();
-    const int base = lua_gettop(L);
-    lua_rawgeti(L, LUA_REGISTRYINDEX, m_core->messageHandler);
-    LoadChunk(L, base, chunk, chunkName);
-    if (lua_pcall(L, 0, 0, base + 1) != LUA_OK) {
-        detail::ThrowCallError(L, base);
-    }
-    lua_settop(L, base);
+    RunChunk(State(), m_core->messageHandler, chunk, chunkName, nullptr);
 }
 
 void LuaEnv::DoString(std::string_view chunk, std::string_view chunkName,
                       std::string_view argument) {
-    lua_State* L = State();
-    const int base = lua_gettop(L);
-    lua_rawgeti(L, LUA_REGISTRYINDEX, m_core->messageHandler);
-    LoadChunk(L, base, chunk, chunkName);
-    lua_pushlstring(L, argument.data(), argument.size());
-    if (lua_pcall(L, 1, 0, base + 1) != LUA_OK) {
-        detail::ThrowCallError(L, base);
-    }
-    lua_settop(L, base);
+    RunChunk(State(), m_core->messageHandler, chunk, chunkName, &argument);
 }
 
 LuaTable LuaEnv::Globals() const {

@@ -1,7 +1,6 @@
 #include "sample/content/AssetItemsContent.h"
 
 #include "platform/base/StringTools.h"
-#include "platform/io/File.h"
 #include "sample/content/Backgrounds.h"
 #include "sample/hotfix/SamplePackageHook.h"
 
@@ -25,13 +24,6 @@ constexpr Text kTexts[] = {
      "资源加载失败，是否重新加载？资源名：{0},资源加载失败，是否重新加载？资源名："
      "{0},\"Loading failed, load again? Resource: {0}\"\n"},
 };
-
-io::Bytes Archive(const std::string& scratch, const std::vector<ZipEntry>& entries) {
-    WriteZip(scratch, entries);
-    io::Bytes bytes = io::File::ReadAllBytes(scratch);
-    io::File::Delete(scratch);
-    return bytes;
-}
 
 } // namespace
 
@@ -63,15 +55,15 @@ std::vector<ZipEntry> AssetItemsPackageEntries(const std::string& scratch,
                    std::make_move_iterator(more.end()));
     std::vector<ZipEntry> package;
     for (const auto& [bundle, entries] : bundles) {
-        package.push_back({"assets/" + bundle, Archive(scratch, entries)});
+        package.push_back({"assets/" + bundle, ZipBytes(scratch, entries)});
     }
     // Where the sample game logic's hook reads it.
     package.push_back({std::string("assets/") + SamplePackageHook::kAddressBundle,
-                       Archive(scratch, {{std::string(SamplePackageHook::kAddressAsset) + ".txt",
-                                          ToBytes(AddressTable(bundles))}})});
+                       ZipBytes(scratch, {{std::string(SamplePackageHook::kAddressAsset) + ".txt",
+                                           ToBytes(AddressTable(bundles))}})});
     package.push_back(
         {std::string("assets/initprefabs/") + kLocalBundle,
-         Archive(scratch, {{"welcome.txt", ToBytes("Welcome from the package's local bundle")}})});
+         ZipBytes(scratch, {{"welcome.txt", ToBytes("Welcome from the package's local bundle")}})});
     return package;
 }
 

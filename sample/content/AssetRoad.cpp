@@ -16,16 +16,9 @@ struct Bundle {
     std::string hash;
 };
 
-io::Bytes ArchiveBytes(const std::string& scratch, const std::vector<ZipEntry>& entries) {
-    WriteZip(scratch, entries);
-    io::Bytes bytes = io::File::ReadAllBytes(scratch);
-    io::File::Delete(scratch);
-    return bytes;
-}
-
 Bundle MakeBundle(const std::string& scratch, const std::string& name, int variant,
                   std::size_t padding) {
-    Bundle bundle{name, ArchiveBytes(scratch, SampleBundleEntries(name, variant, padding)), {}};
+    Bundle bundle{name, ZipBytes(scratch, SampleBundleEntries(name, variant, padding)), {}};
     bundle.hash = KVMD5::GetByteMd5String(std::span<const std::uint8_t>(bundle.bytes));
     return bundle;
 }

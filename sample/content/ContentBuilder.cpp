@@ -39,13 +39,6 @@ void WriteJson(const std::string& path, const nlohmann::json& document) {
     WriteFile(path, document.dump(2) + "\n");
 }
 
-io::Bytes ZipBytes(const std::string& scratch, const std::vector<ZipEntry>& entries) {
-    WriteZip(scratch, entries);
-    io::Bytes bytes = io::File::ReadAllBytes(scratch);
-    io::File::Delete(scratch);
-    return bytes;
-}
-
 // A folder name from the update information becomes a path below server/: it must stay there.
 void CheckFolder(const std::string& folder) {
     if (folder.empty() || folder.find("..") != std::string::npos || folder.front() == '/' ||

@@ -1,6 +1,7 @@
 #include "sample/content/ZipWriter.h"
 
 #include "platform/base/Errors.h"
+#include "platform/io/File.h"
 #include "platform/io/PackageUrl.h"
 
 #include <cstdio>
@@ -114,6 +115,13 @@ void WriteZip(const std::string& path, const std::vector<ZipEntry>& entries) {
         std::remove(temporary.c_str());
         throw engine::IOException("Cannot move archive into place: " + path);
     }
+}
+
+io::Bytes ZipBytes(const std::string& scratch, const std::vector<ZipEntry>& entries) {
+    WriteZip(scratch, entries);
+    io::Bytes bytes = io::File::ReadAllBytes(scratch);
+    io::File::Delete(scratch);
+    return bytes;
 }
 
 } // namespace sample

@@ -24,5 +24,7 @@ io::Bytes ToBytes(std::string_view text);
 // engine::IOException naming the path when libzip fails, and engine::ArgumentException for an
 // entry name that is empty, absolute, holds ".." or is repeated, or for no entries at all.
 void WriteZip(const std::string& path, const std::vector<ZipEntry>& entries);
+// The bytes of the archive of `entries`, written through the file `scratch` (removed after).
+io::Bytes ZipBytes(const std::string& scratch, const std::vector<ZipEntry>& entries);
 
 } // namespace sample

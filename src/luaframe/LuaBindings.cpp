@@ -66,9 +66,8 @@ ObjectPtr<Transform> TransformOf(lua_State* L, int index) {
     if (lua_isnoneornil(L, index)) {
         return {};
     }
-    auto* box = static_cast<lua::detail::Box*>(lua_touserdata(L, index));
-    if (box != nullptr && lua_rawlen(L, index) >= sizeof(lua::detail::Box) &&
-        box->magic == lua::detail::Box::kMagic && box->type == &lua::detail::TypeOf<GameObject>()) {
+    const lua::detail::Box* box = lua::detail::TestBox(L, index);
+    if (box != nullptr && box->type == &lua::detail::TypeOf<GameObject>()) {
         const ObjectPtr<GameObject> go = lua::Stack<ObjectPtr<GameObject>>::Get(L, index);
         return go ? ObjectPtr<Transform>(&go->GetTransform()) : ObjectPtr<Transform>();
     }

@@ -6,12 +6,9 @@
 FLOORGLOW_REGISTER_COMPONENT(XLuaCoroutineRunner, "XLuaCoroutineRunner");
 
 engine::Wait XLuaCoroutineRunner::WaitFor(lua_State* L, int index) {
-    if (lua_type(L, index) == LUA_TUSERDATA) {
-        lua::detail::Box* box = static_cast<lua::detail::Box*>(lua_touserdata(L, index));
+    if (const lua::detail::Box* box = lua::detail::TestBox(L, index)) {
         void* object = nullptr;
-        if (lua_rawlen(L, index) >= sizeof(lua::detail::Box) &&
-            box->magic == lua::detail::Box::kMagic &&
-            lua::detail::Upcast(*box, lua::detail::TypeOf<engine::Wait>(), object) && object) {
+        if (lua::detail::Upcast(*box, lua::detail::TypeOf<engine::Wait>(), object) && object) {
             return *static_cast<engine::Wait*>(object);
         }
     }
