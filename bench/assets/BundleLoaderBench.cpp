@@ -11,18 +11,17 @@
 #include "platform/engine/Player.h"
 #include "platform/io/File.h"
 #include "src/assets/BundleLoader.h"
+#include "tests/io/TestFiles.h"
+#include "tests/support/TempFolder.h"
 
 #include <benchmark/benchmark.h>
 #include <chrono>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
 #include <thread>
 #include <unordered_map>
-#include <zip.h>
 
 namespace {
 
@@ -33,31 +32,13 @@ using Common::BundleLoader;
 // A streaming assets folder holding `count` small bundles "bench/b<n>".
 struct Bundles {
     explicit Bundles(int count) {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "fg-loaderbench-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr)
-            std::abort();
-        folder = pattern;
-        engine::Application::SetStreamingAssetsPath(folder);
-        engine::Application::SetPersistentDataPath(folder + "/persistent");
-        std::filesystem::create_directories(folder + "/bench");
-        for (int n = 0; n < count; ++n) {
-            Write(folder + "/bench/b" + std::to_string(n));
-        }
+        engine::Application::SetStreamingAssetsPath(folder.Path());
+        engine::Application::SetPersistentDataPath(folder / "persistent");
+        std::filesystem::create_directories(folder / "bench");
+        for (int n = 0; n < count; ++n)
+            testfiles::MakeZip(folder / ("bench/b" + std::to_string(n)), {{"note.txt", "bench"}});
     }
-    ~Bundles() {
-        std::error_code ec;
-        std::filesystem::remove_all(folder, ec);
-    }
-    static void Write(const std::string& path) {
-        static const std::string text = "bench";
-        int error = 0;
-        zip_t* archive = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
-        zip_source_t* source = zip_source_buffer(archive, text.data(), text.size(), 0);
-        zip_file_add(archive, "note.txt", source, ZIP_FL_ENC_RAW);
-        zip_close(archive);
-    }
-    std::string folder;
+    testsupport::TempFolder folder;
 };
 
 double Ms(Clock::duration d) {

@@ -1,13 +1,35 @@
 // Whole reads and writes: the loops behind File's whole-file reads and writes, the I/O pool's
-// jobs and the zip archive's entry reads. Internal to platform/io.
+// jobs and the zip archive's entry reads, and the check that a path opened for them is a regular
+// file. Internal to platform/io.
 #pragma once
+
+#include "platform/base/Errors.h"
 
 #include <cerrno>
 #include <cstddef>
+#include <cstring>
+#include <string>
+#include <sys/stat.h>
 #include <sys/types.h>
 #include <unistd.h>
 
 namespace io::detail {
+
+// Only regular files are read or written in place: opening a FIFO (or a device) that someone put
+// at a data path would block for ever or read without end. Opened with O_NONBLOCK, such a path
+// returns at once and is turned away here; for regular files the flag changes nothing. Throws
+// engine::IOException "<what> '<path>': <reason>"; st receives the descriptor's status.
+inline void RequireRegular(int fd, const char* what, const std::string& path, struct stat& st) {
+    const auto fail = [&](const char* reason) {
+        throw engine::IOException(std::string(what) + " '" + path + "': " + reason);
+    };
+    if (::fstat(fd, &st) != 0)
+        fail(std::strerror(errno));
+    if (S_ISDIR(st.st_mode))
+        fail(std::strerror(EISDIR));
+    if (!S_ISREG(st.st_mode))
+        fail("not a regular file");
+}
 
 // The loop behind every whole read (files, descriptors, archive entries): fills out (Bytes or
 // std::string) with what readSome(target, room, offset) gives, offset being the count read so

@@ -45,28 +45,13 @@ private:
     int m_fd;
 };
 
-// Only regular files are read or written in place: opening a FIFO (or a device) that someone put
-// at a data path would block for ever or read without end. O_NONBLOCK makes such an open return
-// at once, and the type check turns it away; for regular files the flag changes nothing.
-void RequireRegular(int fd, const char* what, const std::string& path) {
-    struct stat st {};
-    if (::fstat(fd, &st) != 0)
-        Fail(what, path, errno);
-    if (S_ISDIR(st.st_mode))
-        Fail(what, path, EISDIR);
-    if (!S_ISREG(st.st_mode))
-        throw engine::IOException(std::string(what) + " '" + path + "': not a regular file");
-}
-
 template <typename Buffer>
 Buffer ReadAll(const std::string& path, std::size_t maxBytes = static_cast<std::size_t>(-1)) {
     Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     if (fd.Get() < 0)
         Fail("Cannot open file", path, errno);
-    RequireRegular(fd.Get(), "Cannot read file", path);
     struct stat st {};
-    if (::fstat(fd.Get(), &st) != 0)
-        Fail("Cannot read file", path, errno);
+    detail::RequireRegular(fd.Get(), "Cannot read file", path, st);
     auto tooLarge = [&] {
         throw engine::IOException("Cannot read file '" + path + "': larger than the " +
                                   std::to_string(maxBytes) + " bytes expected");
@@ -87,7 +72,8 @@ void WriteAll(const std::string& path, const void* data, std::size_t size) {
     Fd fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NONBLOCK, 0644));
     if (fd.Get() < 0)
         Fail("Cannot open file for writing", path, errno);
-    RequireRegular(fd.Get(), "Cannot write file", path);
+    struct stat st {};
+    detail::RequireRegular(fd.Get(), "Cannot write file", path, st);
     if (const int error = detail::WriteFully(fd.Get(), data, size, false); error != 0)
         Fail("Cannot write file", path, error);
     if (fd.Close() != 0)

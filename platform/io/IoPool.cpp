@@ -39,10 +39,7 @@ std::shared_ptr<OpenFile> Open(const std::string& path, int flags, const char* w
     if (file->fd < 0)
         throw engine::IOException(ErrorText(what, path, errno));
     struct stat st {};
-    if (::fstat(file->fd, &st) == 0 && S_ISDIR(st.st_mode))
-        throw engine::IOException(ErrorText(what, path, EISDIR));
-    if (!S_ISREG(st.st_mode))
-        throw engine::IOException(std::string(what) + " '" + path + "': not a regular file");
+    detail::RequireRegular(file->fd, what, path, st);
     return file;
 }
 

@@ -1,6 +1,7 @@
 // LanguageSetting::InitializeResources: the six localisation texts, loaded through asset items
 // and joined in arrival order into the UI toolkit's dictionary. It lives with the asset items
 // because it loads through them (foundation sits below the asset subsystem).
+#include "platform/base/StringTools.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Task.h"
 #include "platform/engine/Time.h"
@@ -27,14 +28,6 @@ constexpr std::array<const char*, kTextCount> kTextNames = {
 
 std::string TextPath(const char* name) {
     return std::string("localize/text/") + name + ".u";
-}
-
-std::string JoinNames(const std::vector<std::string>& names) {
-    std::string joined;
-    for (const std::string& name : names) {
-        joined.append(joined.empty() ? "" : ", ").append(name);
-    }
-    return joined;
 }
 
 // One call's join state, shared by its six completions. Owned by the call itself while its loads
@@ -77,7 +70,8 @@ void OnTextLoaded(const std::weak_ptr<LocalizedTextJoin>& weakJoin, std::size_t 
     }
     join->finished = true;
     if (!join->failed.empty()) {
-        engine::Log::Error("Localized text not installed, failed: " + JoinNames(join->failed));
+        engine::Log::Error("Localized text not installed, failed: " +
+                           base::Join(join->failed, ", "));
         return;
     }
     Install(join->builder);
@@ -98,7 +92,8 @@ engine::Task WatchLocalizedTexts(std::shared_ptr<LocalizedTextJoin> join) {
                 }
             }
             join->finished = true;
-            engine::Log::Error("Localized text not installed, not arrived: " + JoinNames(missing));
+            engine::Log::Error("Localized text not installed, not arrived: " +
+                               base::Join(missing, ", "));
             co_return;
         }
         co_await engine::NextFrame();
