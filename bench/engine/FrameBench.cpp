@@ -10,8 +10,6 @@
 #include "platform/engine/Player.h"
 
 #include <benchmark/benchmark.h>
-#include <chrono>
-#include <thread>
 
 namespace {
 
@@ -79,36 +77,16 @@ BENCHMARK(BM_IdleFrame)
     ->Unit(benchmark::kMicrosecond);
 
 void BM_IdleFramePaced(benchmark::State& state) {
-    using Clock = std::chrono::steady_clock;
     Player player;
     BuildScene(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)),
                static_cast<int>(state.range(2)));
-    for (int i = 0; i < 3; ++i) {
-        player.Step(1.0f / 60.0f);
-    }
-    const auto period = std::chrono::microseconds(16667);
-    auto next = Clock::now();
-    std::uint64_t allocations = 0;
-    std::int64_t frames = 0;
-    for (auto _ : state) {
-        next += period;
-        std::this_thread::sleep_until(next);
-        benchalloc::StartCounting();
-        const auto begin = Clock::now();
-        player.Step(1.0f / 60.0f);
-        const auto end = Clock::now();
-        allocations += benchalloc::StopCounting();
-        state.SetIterationTime(std::chrono::duration<double>(end - begin).count());
-        ++frames;
-    }
-    state.counters["allocs/frame"] = static_cast<double>(allocations) / static_cast<double>(frames);
+    benchframes::MeasureFrames(state, player, benchframes::Pacing::Paced60);
     ReportScene(state, player);
 }
 BENCHMARK(BM_IdleFramePaced)
     ->Args({10000, 1000, 10000})
     ->Args({1000, 1000, 0})
-    ->UseManualTime()
-    ->Iterations(120)
+    ->Iterations(benchframes::kPacedFrames)
     ->Unit(benchmark::kMicrosecond);
 
 void BM_CreateAndDestroyObject(benchmark::State& state) {

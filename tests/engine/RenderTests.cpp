@@ -121,4 +121,40 @@ TEST(RenderTests, CamerasRenderByDepthAndTellVisibleObjectsAndTheirEffects) {
     EXPECT_FALSE(Camera::Current());
 }
 
+// Enables renderers of its own the first time it is told, as a script that spawns visible
+// objects from its render hook would.
+class Spawner : public Behaviour, public WillRenderObjectHook {
+public:
+    void OnWillRenderObject() override {
+        Events().push_back(GetGameObject().GetName());
+        if (spawned) {
+            return;
+        }
+        spawned = true;
+        for (int i = 0; i < 64; ++i) {
+            GameObject::Create("Spawned")->AddComponent<MeshRenderer>();
+        }
+    }
+    bool spawned = false;
+};
+
+TEST(RenderTests, RenderersEnabledOrDisabledByAHookLeaveTheRenderWhole) {
+    Player player;
+    Events().clear();
+    GameObject::Create("Camera")->AddComponent<Camera>();
+    auto first = GameObject::Create("First");
+    first->AddComponent<MeshRenderer>();
+    first->AddComponent<Spawner>();
+    auto second = GameObject::Create("Second");
+    second->AddComponent<MeshRenderer>();
+    second->AddComponent<WillRender>();
+
+    player.Step(kFrame);
+    // The spawned renderers are seen from the next render on.
+    EXPECT_EQ(Events(), (std::vector<std::string>{"First", "Second for Camera"}));
+    Events().clear();
+    player.Step(kFrame);
+    EXPECT_EQ(Events(), (std::vector<std::string>{"First", "Second for Camera"}));
+}
+
 } // namespace

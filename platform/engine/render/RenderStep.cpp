@@ -9,6 +9,7 @@
 #include "platform/engine/render/Renderer.h"
 
 #include <algorithm>
+#include <deque>
 #include <vector>
 
 namespace engine {
@@ -32,6 +33,16 @@ template <class Hook, class Fn> void ForEachHook(GameObject& object, Fn&& fn) {
             Log::CurrentException();
         }
     }
+}
+
+// A copy of the enabled renderers per nesting level of camera renders, kept between frames: a
+// hook may enable or disable renderers, which moves the live list, or render another camera.
+// A deque, so that a deeper level added leaves the lists of the outer ones in place.
+std::vector<ObjectPtr<Renderer>>& RendererScratch(int level) {
+    static std::deque<std::vector<ObjectPtr<Renderer>>> scratch;
+    if (scratch.size() <= static_cast<std::size_t>(level))
+        scratch.resize(static_cast<std::size_t>(level) + 1);
+    return scratch[static_cast<std::size_t>(level)];
 }
 
 // The camera's own image, which its image effects read; one per camera, kept between frames.
@@ -84,7 +95,7 @@ void RenderStep::RenderCamera(Camera& camera) {
     RenderLog::AddRender({g_current, camera.GetWorldToCameraMatrix(), camera.GetProjectionMatrix(),
                           camera.cullingMask, camera.GetTargetTexture(), GL::InvertCulling(),
                           pose.GetPosition(), pose.GetRotation(), g_nesting});
-    ++g_nesting;
+    const int level = g_nesting++;
     struct Restore {
         ObjectPtr<Camera> previous;
         ~Restore() {
@@ -93,10 +104,10 @@ void RenderStep::RenderCamera(Camera& camera) {
         }
     } restore{previous};
 
-    const auto renderers = Renderer::Enabled();
-    // Indexed: a hook may enable renderers, which only appends.
-    for (std::size_t i = 0; i < renderers.size(); ++i) {
-        const ObjectPtr<Renderer> renderer = renderers[i];
+    std::vector<ObjectPtr<Renderer>>& renderers = RendererScratch(level);
+    const auto enabled = Renderer::Enabled();
+    renderers.assign(enabled.begin(), enabled.end());
+    for (const ObjectPtr<Renderer>& renderer : renderers) {
         if (!renderer || !renderer->IsActiveAndEnabled())
             continue;
         GameObject& object = renderer->GetGameObject();

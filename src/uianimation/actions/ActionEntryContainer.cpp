@@ -4,8 +4,31 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 namespace UIAnimation::Actions {
+
+ActionEntryContainer& ActionEntryContainer::operator=(const ActionEntryContainer& other) {
+    if (this != &other) {
+        *this = ActionEntryContainer(other);
+    }
+    return *this;
+}
+
+ActionEntryContainer& ActionEntryContainer::operator=(ActionEntryContainer&& other) {
+    if (this == &other) {
+        return *this;
+    }
+    // Above every count a pointer into either graph was taken at.
+    const std::uint64_t removals = std::max(m_removals, other.m_removals) + 1;
+    rootId = other.rootId;
+    latestId = other.latestId;
+    entryDict = std::move(other.entryDict);
+    m_prepareCount = other.m_prepareCount;
+    m_walkCount = other.m_walkCount;
+    m_removals = removals;
+    return *this;
+}
 
 ActionEntry* ActionEntryContainer::RootEntry() {
     if (entryDict.Count() == 0) {

@@ -38,7 +38,10 @@ class ActionEntryContainer {
 public:
     ActionEntryContainer() = default;
     ActionEntryContainer(const ActionEntryContainer&) = default;
-    ActionEntryContainer& operator=(const ActionEntryContainer&) = default;
+    ActionEntryContainer(ActionEntryContainer&&) = default;
+    // Assigning replaces every entry, so it counts as a removal for Removals().
+    ActionEntryContainer& operator=(const ActionEntryContainer& other);
+    ActionEntryContainer& operator=(ActionEntryContainer&& other);
 
     // The entry under rootId, or null for an empty graph (which also sets rootId 0 and
     // latestId -1); KeyNotFoundException when entries exist but none under rootId.

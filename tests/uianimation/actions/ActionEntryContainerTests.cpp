@@ -144,6 +144,25 @@ TEST(ActionEntryContainer, RemovingAnEntryOfACycleEnds) {
     EXPECT_EQ(c.EntryDict().Count(), 0);
 }
 
+// Pointers to entries are trusted while Removals() is unchanged; assigning a graph over another
+// frees every entry, whatever counts the two graphs had.
+TEST(ActionEntryContainer, AssignmentCountsAsARemoval) {
+    ActionEntryContainer c;
+    c.AddEntry(kAction);
+    ActionEntryContainer other;
+    other.AddEntry(kBlock);
+    const std::uint64_t before = c.Removals();
+    c = other;
+    EXPECT_NE(c.Removals(), before);
+    EXPECT_EQ(c.GetEntry(0)->EntryType(), ActionEntryType::ParallelBlock);
+    const std::uint64_t afterCopy = c.Removals();
+    ActionEntryContainer moved;
+    moved.AddEntry(kAction);
+    c = std::move(moved);
+    EXPECT_NE(c.Removals(), afterCopy);
+    EXPECT_EQ(c.GetEntry(0)->EntryType(), ActionEntryType::Executable);
+}
+
 TEST(ActionEntryContainer, PersistedAsKeysAndValues) {
     ActionEntryContainer c;
     ActionEntry& block = c.AddEntry(kBlock);

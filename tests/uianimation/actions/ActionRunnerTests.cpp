@@ -411,6 +411,31 @@ TEST_F(RunnerTest, ThrowingActionEndsOnlyItsOwnChain) {
     EXPECT_EQ(runner->Status(), Status::Play);
 }
 
+// An entry that leaves the graph while its action plays, by a removal or by a graph assigned
+// over the runner's, is stepped no more and hands over to nothing.
+TEST_F(RunnerTest, EntryLeavingTheGraphMidPlayEndsItsRoutine) {
+    for (const bool assign : {false, true}) {
+        GraphScene graph;
+        graph.Entry(0);
+        graph.Entry(1);
+        graph.Action(0, graph.Tween("A", 0.5f));
+        graph.Action(1, graph.Tween("B", 0.5f));
+        graph.Link(0, 1);
+        auto runner = Load(graph);
+        const std::size_t from = Trace().size();
+        base = engine::Time::FrameCount();
+        ASSERT_TRUE(runner->Run());
+        Frames(1);
+        if (assign) {
+            runner->EntryContainer() = UIAnimation::Actions::ActionEntryContainer();
+        } else {
+            runner->EntryContainer().RemoveEntry(0);
+        }
+        Frames(6);
+        EXPECT_EQ(Summary(base, from), "A[0-]") << (assign ? "assigned" : "removed");
+    }
+}
+
 TEST_F(RunnerTest, TemplateCopyPlaysItsOwnActions) {
     GraphScene graph;
     graph.Entry(0);
