@@ -153,6 +153,8 @@ TEST_F(UtilsTests, FailedWriteIsLoggedAsInformation) {
     LogCapture log;
     Utils::SaveToCached("taken.bin", Filled(3, 0));
     Utils::Save("cached/taken.bin", Filled(3, 0));
+    // The failures come back from the I/O pool, which a loaded machine may hold up.
+    DrainUntil([&] { return log.StartingWith("Server.saveToCached EXCEPTION: ").size() >= 2; });
     DrainFor(30ms);
     const auto lines = log.StartingWith("Server.saveToCached EXCEPTION: ");
     ASSERT_EQ(lines.size(), 2u);
@@ -171,6 +173,7 @@ TEST_F(UtilsTests, ReadOfAVanishedFileIsLoggedAndNeverCallsBack) {
     LogCapture log;
     int calls = 0;
     Utils::loadFile(At("gone.bin"), [&](io::Bytes) { ++calls; });
+    DrainUntil([&] { return !log.Lines().empty(); });
     DrainFor(30ms);
     EXPECT_EQ(calls, 0);
     ASSERT_FALSE(log.Lines().empty());
