@@ -98,7 +98,9 @@ private:
     bool IsPending(const AssetRequest& request) const;
     void RemovePending(const AssetRequest& request);
     bool IsQueued(const AssetRequest& request) const;
-    // Out of the cache (when it is the path's request there) and kept among the retired ones.
+    // Out of the cache, when it is the path's request there.
+    void LeaveCache(const AssetRequest& request);
+    // Out of the cache and kept among the retired requests.
     void Retire(AssetRequest& request);
     void ForgetRetired(const AssetRequest& request);
     void Release(const std::shared_ptr<AssetRequest>& request);

@@ -37,12 +37,16 @@ bool BundleLoader::IsQueued(const AssetRequest& request) const {
                        [&](const auto& queued) { return queued.get() == &request; });
 }
 
-void BundleLoader::Retire(AssetRequest& request) {
+void BundleLoader::LeaveCache(const AssetRequest& request) {
     // Only this request leaves the cache: a newer one of the same path stays.
     const auto cached = m_cacheRequests.find(request.KeyPath());
     if (cached != m_cacheRequests.end() && cached->second.get() == &request) {
         m_cacheRequests.erase(cached);
     }
+}
+
+void BundleLoader::Retire(AssetRequest& request) {
+    LeaveCache(request);
     if (std::none_of(m_retiredRequests.begin(), m_retiredRequests.end(),
                      [&](const auto& retired) { return retired.get() == &request; })) {
         m_retiredRequests.push_back(request.shared_from_this());
@@ -110,10 +114,7 @@ void BundleLoader::Release(const std::shared_ptr<AssetRequest>& held) {
     // a queued success too, is told as a cancellation.
     const bool endQueued =
         IsQueued(*request) && request->State() != eAssetRequestState::LoadedSucceed;
-    const auto cached = m_cacheRequests.find(request->KeyPath());
-    if (cached != m_cacheRequests.end() && cached->second == request) {
-        m_cacheRequests.erase(cached);
-    }
+    LeaveCache(*request);
     ForgetRetired(*request);
     request->MarkReleased();
     request->Dispose();
@@ -139,6 +140,8 @@ void BundleLoader::OnLoadedFailed(AssetRequest& request) {
 void BundleLoader::OnCancelled(AssetRequest& request) {
     if (request.RefCount > 0) {
         Retire(request);
+    } else {
+        LeaveCache(request);
     }
     if (IsPending(request) && !IsQueued(request)) {
         m_completeRequests.push_back(request.shared_from_this());
@@ -159,9 +162,10 @@ void BundleLoader::Update() {
             continue; // delivered already
         }
         RemovePending(*request);
+        const bool toldNone = request->State() != eAssetRequestState::LoadedSucceed;
         request->InvokeFinisheHandle();
-        if (request->State() != eAssetRequestState::LoadedSucceed) {
-            // Its holders were told none and hold nothing now: nothing may stay open for them.
+        if (toldNone) {
+            // Its holders hold nothing now: nothing may stay open for them.
             ForgetRetired(*request);
             request->Dispose();
         }
