@@ -56,6 +56,15 @@ protected:
         LanguageSetting::LocalizedTextTimeOut = 60.0f;
     }
 
+    // After the call has ended: the texts still out arrive late and are dropped, their handles
+    // given back and nothing installed.
+    void ExpectALateArrivalDropped(const testsupport::LogCapture& log) {
+        m_hook->Deliver();
+        EXPECT_EQ(m_hook->released.size(), 6u);
+        EXPECT_FALSE(ui::Localization::HasLoadFunction());
+        EXPECT_TRUE(log.StartingWith("Localized text loaded succeed").empty());
+    }
+
     testfiles::TempFolder m_folder;
     engine::Player m_player;
     std::shared_ptr<TestPackageHook> m_hook;
@@ -135,11 +144,7 @@ TEST_F(LocalizedTextsTest, ATextThatNeverArrivesEndsTheCallAfterTheWait) {
     EXPECT_EQ(log.Texts(engine::LogType::Error),
               (std::vector<std::string>{
                   "Localized text not installed, not arrived: errorcodelocalization"}));
-    // Arriving late, the text is dropped: its handle goes back and nothing is installed.
-    m_hook->Deliver();
-    EXPECT_EQ(m_hook->released.size(), 6u);
-    EXPECT_FALSE(ui::Localization::HasLoadFunction());
-    EXPECT_TRUE(log.StartingWith("Localized text loaded succeed").empty());
+    ExpectALateArrivalDropped(log);
 }
 
 TEST_F(LocalizedTextsTest, AStoppedWaitEndsTheCallWithItsLine) {
@@ -154,10 +159,7 @@ TEST_F(LocalizedTextsTest, AStoppedWaitEndsTheCallWithItsLine) {
     EXPECT_EQ(log.Texts(engine::LogType::Error),
               (std::vector<std::string>{
                   "Localized text not installed, wait stopped, not arrived: customtranslation"}));
-    m_hook->Deliver();
-    EXPECT_EQ(m_hook->released.size(), 6u);
-    EXPECT_FALSE(ui::Localization::HasLoadFunction());
-    EXPECT_TRUE(log.StartingWith("Localized text loaded succeed").empty());
+    ExpectALateArrivalDropped(log);
 }
 
 TEST_F(LocalizedTextsTest, TextsThatAnswerAtOnceInstallInsideTheCall) {
