@@ -298,6 +298,24 @@ TEST_F(BundleLoaderTest, ACancelledLoadedRequestKeepsItsHoldersBundleUntilTheyRe
     EXPECT_EQ(m_answers.size(), 3u);
 }
 
+TEST_F(BundleLoaderTest, ARequestCancelledByTheHolderItWasDeliveredToKeepsItsBundle) {
+    m_used = {"music/song"};
+    std::shared_ptr<AssetRequest> held;
+    m_loader.LoadAssetBundle(
+        "music/song",
+        [&](const std::shared_ptr<AssetRequest>& request) {
+            held = request;
+            request->Cancel();
+        },
+        true, false);
+    ASSERT_TRUE(FramesUntil([&] { return held != nullptr; }));
+    Frame();
+    EXPECT_TRUE(held->Bundle()); // told of the success, its holder still holds the bundle
+    EXPECT_FALSE(m_loader.Find("music/song"));
+    m_loader.DeleteAssetBundle(held);
+    EXPECT_FALSE(held->Bundle());
+}
+
 TEST_F(BundleLoaderTest, ANonAsciiPathIsRefusedBeforeAnythingChanges) {
     for (const char* path : {"ui/\xC3\x84", "ui/\xC3\xA4"}) { // "ui/Ä", "ui/ä"
         EXPECT_THROW(m_loader.LoadAssetBundle(path, {}, false, false), engine::ArgumentException)
