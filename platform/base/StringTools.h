@@ -19,6 +19,8 @@ char ToLowerAscii(char c) noexcept;
 std::string ToLowerAscii(std::string_view text);
 bool EqualsIgnoreCase(std::string_view a, std::string_view b) noexcept;
 bool StartsWithIgnoreCase(std::string_view text, std::string_view prefix) noexcept;
+// Whether every byte is ASCII (below 0x80): text that the ASCII case helpers treat whole.
+bool IsAscii(std::string_view text) noexcept;
 
 // The parts of text between separators, empty parts kept ("a,,b" -> "a", "", "b"; "" -> "").
 std::vector<std::string_view> Split(std::string_view text, char separator);

@@ -14,25 +14,41 @@
 #include "src/assets/LoadLocalBundle.h"
 #include "src/foundation/LanguageSetting.h"
 
-#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
 
 namespace {
 
-// Real seconds to wait for an answer before giving up. Reads run on other threads, so the limit
-// is wall-clock time, whatever frame time the player runs at.
-constexpr std::chrono::seconds kWaitLimit{20};
-
-// Waits until done() or the limit; *result tells whether it was done.
-engine::Task WaitFor(std::shared_ptr<bool> result, std::function<bool()> done) {
-    const auto giveUp = std::chrono::steady_clock::now() + kWaitLimit;
-    while (!done() && std::chrono::steady_clock::now() < giveUp) {
+// Every wait of this stage ends with an answer that always comes: the bundle loader answers
+// every ask (its reads and downloads end by their own time-outs), the hook calls every item back,
+// and the localisation texts end installed or with their "not installed" line. So the stage
+// sets no limit of its own, which could only cut a slow but sound answer short.
+engine::Task WaitUntil(std::function<bool()> done) {
+    while (!done()) {
         co_await engine::NextFrame();
     }
-    *result = done();
 }
+
+// Notes the localisation call's end without its texts installed, while it lives.
+class NotInstalledWatch {
+public:
+    NotInstalledWatch()
+        : m_id(engine::Log::Subscribe(
+              [seen = m_seen](const std::string& text, const std::string&, engine::LogType) {
+                  if (text.rfind("Localized text not installed", 0) == 0) {
+                      *seen = true;
+                  }
+              })) {}
+    ~NotInstalledWatch() { engine::Log::Unsubscribe(m_id); }
+    NotInstalledWatch(const NotInstalledWatch&) = delete;
+    NotInstalledWatch& operator=(const NotInstalledWatch&) = delete;
+    std::shared_ptr<bool> Seen() const { return m_seen; }
+
+private:
+    std::shared_ptr<bool> m_seen = std::make_shared<bool>(false);
+    engine::Log::SubscriptionId m_id;
+};
 
 } // namespace
 
@@ -41,8 +57,7 @@ engine::Task AssetItemsStage(GameCore& core) {
     auto hook = std::make_shared<SamplePackageHook>();
     auto table = std::make_shared<int>(0); // 1 loaded, -1 failed
     hook->LoadAddressTable([table](bool loaded) { *table = loaded ? 1 : -1; });
-    auto tableDone = std::make_shared<bool>(false);
-    engine::Task tableWait = WaitFor(tableDone, [table] { return *table != 0; });
+    engine::Task tableWait = WaitUntil([table] { return *table != 0; });
     co_await std::move(tableWait);
     if (*table != 1) {
         core.Fail("the sample package hook has no address table");
@@ -53,12 +68,13 @@ engine::Task AssetItemsStage(GameCore& core) {
     core.SetProgress("正在加载本地化文本", 0.25f);
 
     // The localisation texts: installed once all six have arrived.
+    const NotInstalledWatch notInstalled;
+    const std::shared_ptr<bool> failed = notInstalled.Seen();
     LanguageSetting::InitializeResources();
-    auto textsDone = std::make_shared<bool>(false);
     engine::Task textsWait =
-        WaitFor(textsDone, [] { return ui::Localization::Exists("新手引导"); });
+        WaitUntil([failed] { return *failed || ui::Localization::Exists("新手引导"); });
     co_await std::move(textsWait);
-    if (!*textsDone) {
+    if (!ui::Localization::Exists("新手引导")) {
         core.Fail("the localisation texts did not load");
         co_return;
     }
@@ -81,10 +97,9 @@ engine::Task AssetItemsStage(GameCore& core) {
     }
     auto arrived = std::make_shared<bool>(false);
     background->Load([arrived] { *arrived = true; });
-    auto imageDone = std::make_shared<bool>(false);
-    engine::Task imageWait = WaitFor(imageDone, [arrived] { return *arrived; });
+    engine::Task imageWait = WaitUntil([arrived] { return *arrived; });
     co_await std::move(imageWait);
-    if (!*imageDone || !background->TexObject) {
+    if (!background->TexObject) {
         core.Fail("the loading picture did not load through its asset item");
         co_return;
     }

@@ -12,14 +12,13 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
 namespace {
 
 // The last of the sample's art bundles: new on the server and fetched when used.
 constexpr const char* kBundle = "art/tex_149";
 constexpr const char* kAsset = "tex_149";
-// Frames to wait for the download and load before giving up.
-constexpr int kWaitFrames = 1200;
 
 struct Answer {
     bool arrived = false;
@@ -43,11 +42,13 @@ engine::Task OnDemandBundleStage(GameCore& core) {
             answer->request = request;
         },
         true, false);
-    for (int frame = 0; frame < kWaitFrames && !answer->arrived; ++frame) {
+    // The loader always answers: its downloads end by their own time-outs (a stalled answer is
+    // aborted and retried), so the stage waits for that answer and sets no limit of its own.
+    while (!answer->arrived) {
         co_await engine::NextFrame();
         downloader.Update();
     }
-    if (!answer->arrived || !answer->request) {
+    if (!answer->request) {
         core.Fail(std::string("the on-demand bundle ") + kBundle + " did not load");
         co_return;
     }
@@ -55,8 +56,7 @@ engine::Task OnDemandBundleStage(GameCore& core) {
     const std::string content = text ? text->GetText() : std::string();
     engine::Log::Info(std::string("GameCore: on-demand bundle ") + kBundle + " loaded, " + kAsset +
                       " says: " + content.substr(0, content.find('\n')));
-    answer->request.reset();
-    loader.DeleteAssetBundle(kBundle);
+    loader.DeleteAssetBundle(std::exchange(answer->request, nullptr));
     engine::Log::Info(std::string("GameCore: on-demand bundle ") + kBundle + " released, " +
                       (loader.Find(kBundle) ? "still held" : "unloaded"));
     core.SetProgress("正在下载资源", 1.0f);

@@ -6,7 +6,9 @@
 #include "platform/engine/assets/TextAsset.h"
 #include "src/assets/BundleLoader.h"
 
+#include <exception>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -14,28 +16,29 @@ namespace {
 using Common::AssetRequest;
 using Common::BundleLoader;
 
-// One hold of a bundle in the loader, given back once.
+// One hold of a bundle in the loader, given back once to the request it was taken from (not to
+// whichever request holds the path by then).
 class BundleHold {
 public:
-    explicit BundleHold(std::string bundle) : m_bundle(std::move(bundle)) {}
+    explicit BundleHold(std::shared_ptr<AssetRequest> request) : m_request(std::move(request)) {}
     bool Released() const { return m_released; }
     void Release() {
         if (m_released)
             return;
         m_released = true;
-        if (!m_bundle.empty())
-            BundleLoader::Singleton().DeleteAssetBundle(m_bundle);
+        if (m_request)
+            BundleLoader::Singleton().DeleteAssetBundle(std::exchange(m_request, nullptr));
     }
 
 private:
-    std::string m_bundle; // empty: the load failed and holds nothing
+    std::shared_ptr<AssetRequest> m_request; // none: the load failed and holds nothing
     bool m_released = false;
 };
 
 class AssetInBundle final : public package::AssetHandle {
 public:
-    AssetInBundle(std::string bundle, engine::ObjectPtr<engine::Object> asset)
-        : m_hold(std::move(bundle)), m_asset(std::move(asset)) {}
+    AssetInBundle(std::shared_ptr<AssetRequest> request, engine::ObjectPtr<engine::Object> asset)
+        : m_hold(std::move(request)), m_asset(std::move(asset)) {}
     engine::ObjectPtr<engine::Object> AssetObject() const override {
         return m_hold.Released() ? nullptr : m_asset;
     }
@@ -48,8 +51,9 @@ private:
 
 class AssetsInBundle final : public package::AllAssetsHandle {
 public:
-    AssetsInBundle(std::string bundle, std::vector<engine::ObjectPtr<engine::Object>> assets)
-        : m_hold(std::move(bundle)), m_assets(std::move(assets)) {}
+    AssetsInBundle(std::shared_ptr<AssetRequest> request,
+                   std::vector<engine::ObjectPtr<engine::Object>> assets)
+        : m_hold(std::move(request)), m_assets(std::move(assets)) {}
     const std::vector<engine::ObjectPtr<engine::Object>>& AllAssetObjects() const override {
         return m_assets;
     }
@@ -59,6 +63,22 @@ private:
     BundleHold m_hold;
     std::vector<engine::ObjectPtr<engine::Object>> m_assets;
 };
+
+// Hands an arrived handle to its owner. The loader skips the callbacks after one that throws,
+// and with them the holds they would have taken and given back: an owner's error ends here,
+// logged, so that every other owner of the bundle is still called back.
+void HandOver(const UYooAsset::YooAssetLoadAot::AssetCallback& callback,
+              std::shared_ptr<package::AssetHandle> handle, const std::string& address) {
+    try {
+        callback(std::move(handle));
+    } catch (const std::exception& error) {
+        engine::Log::Error("SamplePackageHook: the callback for " + address +
+                           " failed: " + error.what());
+    } catch (...) {
+        engine::Log::Error("SamplePackageHook: the callback for " + address +
+                           " failed: unknown error");
+    }
+}
 
 } // namespace
 
@@ -100,7 +120,7 @@ void SamplePackageHook::LoadAddressTable(std::function<void(bool loaded)> done) 
                     engine::Log::Error(std::string("SamplePackageHook: no address table in ") +
                                        kAddressBundle);
                 }
-                BundleLoader::Singleton().DeleteAssetBundle(kAddressBundle);
+                BundleLoader::Singleton().DeleteAssetBundle(request);
             } else {
                 engine::Log::Error(std::string("SamplePackageHook: cannot load ") + kAddressBundle);
             }
@@ -130,17 +150,16 @@ void SamplePackageHook::Load(const std::string& path, AssetCallback callback, bo
     const std::string bundle = BundleOf(address);
     if (bundle.empty()) {
         engine::Log::Warning("SamplePackageHook: no bundle holds " + address);
-        callback(std::make_shared<AssetInBundle>(std::string(), nullptr));
+        callback(std::make_shared<AssetInBundle>(nullptr, nullptr));
         return;
     }
     BundleLoader::Singleton().LoadAssetBundle(
         bundle,
-        [bundle, address, callback](const std::shared_ptr<AssetRequest>& request) {
-            if (!request) {
-                callback(std::make_shared<AssetInBundle>(std::string(), nullptr));
-                return;
-            }
-            callback(std::make_shared<AssetInBundle>(bundle, request->Load(address)));
+        [address, callback](const std::shared_ptr<AssetRequest>& request) {
+            HandOver(callback,
+                     std::make_shared<AssetInBundle>(request,
+                                                     request ? request->Load(address) : nullptr),
+                     address);
         },
         async, askRetryOnFail);
 }
@@ -153,17 +172,15 @@ SamplePackageHook::LoadAllSync(const std::string& path, Common::PackageType,
     BundleLoader& loader = BundleLoader::Singleton();
     if (bundle.empty()) {
         engine::Log::Warning("SamplePackageHook: no bundle holds " + address);
-        return std::make_shared<AssetsInBundle>(std::string(),
+        return std::make_shared<AssetsInBundle>(nullptr,
                                                 std::vector<engine::ObjectPtr<engine::Object>>{});
     }
     const auto request = loader.LoadAssetBundle(bundle, {}, false, false);
     if (request->State() != Common::eAssetRequestState::LoadedSucceed) {
         engine::Log::Warning("SamplePackageHook: " + bundle + " did not open at once for " +
                              address);
-        // A request still in the cache is held by this ask: give the hold back.
-        if (loader.Find(bundle) == request)
-            loader.DeleteAssetBundle(bundle);
-        return std::make_shared<AssetsInBundle>(std::string(),
+        loader.DeleteAssetBundle(request); // this ask's hold, whatever became of the request
+        return std::make_shared<AssetsInBundle>(nullptr,
                                                 std::vector<engine::ObjectPtr<engine::Object>>{});
     }
     std::vector<engine::ObjectPtr<engine::Object>> assets;
@@ -171,5 +188,5 @@ SamplePackageHook::LoadAllSync(const std::string& path, Common::PackageType,
         if (asset && filter(*asset))
             assets.push_back(asset);
     }
-    return std::make_shared<AssetsInBundle>(bundle, std::move(assets));
+    return std::make_shared<AssetsInBundle>(request, std::move(assets));
 }

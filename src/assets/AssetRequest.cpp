@@ -64,6 +64,11 @@ std::vector<engine::ObjectPtr<engine::Object>> AssetRequest::LoadAll() {
     return m_bundle ? m_bundle->LoadAllAssets() : std::vector<engine::ObjectPtr<engine::Object>>{};
 }
 
+void AssetRequest::Cancel() {
+    m_state = eAssetRequestState::Cancel;
+    m_handler.OnCancelled(*this);
+}
+
 void AssetRequest::RegisterFinishHandle(FinishHandle callback) {
     if (callback) {
         m_finishHandle.push_back(std::move(callback));
@@ -199,10 +204,12 @@ void AssetRequest::OnLoadFailed(std::string_view error, bool fromPersistentCopy)
 void AssetRequest::TryToDownload() {
     const bool hotPatching = GameConfig::HotPatching();
     if (hotPatching && m_retryDownloadCount < RetryLimit) {
-        // Counted before the ask, so that a downloader answering at once cannot retry forever.
+        // Counted and logged before the ask: a download that fails at once (or cannot even
+        // start) runs the next retry inside it, which must neither retry forever nor log the
+        // counts after the final failure line.
         const std::int32_t count = ++m_retryDownloadCount;
-        Download();
         engine::Log::Info(fmt::format("Retry count: {0}", count));
+        Download();
         return;
     }
     if (hotPatching && m_askRetryOnFailed) {

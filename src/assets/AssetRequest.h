@@ -25,6 +25,7 @@ public:
     public:
         virtual void OnLoadedComplete(AssetRequest& request) = 0;
         virtual void OnLoadedFailed(AssetRequest& request) = 0;
+        virtual void OnCancelled(AssetRequest& request) = 0;
 
     protected:
         ~IHandler() = default;
@@ -71,8 +72,10 @@ public:
                         : engine::AssetBundleRequest{};
     }
 
-    // Sets the state to Cancel and nothing else.
-    void Cancel() { m_state = eAssetRequestState::Cancel; }
+    // Stops the request for good: state Cancel, its work in flight is ignored when it ends, and
+    // the loader lets it go as it does a failure (out of the cache, so that a later ask makes a
+    // new request; holders still waiting are told none at the next per-frame step).
+    void Cancel();
 
     // Adds the callback (an empty one adds nothing); a success already there is delivered at once.
     void RegisterFinishHandle(FinishHandle callback);

@@ -26,13 +26,21 @@ public:
     // `async` or local-asset mode is on) and started. The callback receives the request on
     // success and none on failure or cancellation: at once when the success is already there,
     // else in a later Update. Every call is matched by one DeleteAssetBundle once the holder is
-    // done, except when the callback received none.
+    // done, except when the callback received none. Bundle paths are ASCII (lower-casing is
+    // ASCII only): any other path throws engine::ArgumentException before anything changes.
     std::shared_ptr<AssetRequest> LoadAssetBundle(std::string_view path,
                                                   AssetRequest::FinishHandle callback, bool async,
                                                   bool askRetryOnFail);
     // Lets one holder go; the last one unloads the bundle with every object loaded from it (a
     // completion still pending is delivered as a cancellation) and the path leaves the cache.
+    // A path names requests, not holds: while an older request of the path that left the cache
+    // (failed or cancelled) is still held, the release goes to it, so that it never takes a
+    // newer request's hold. Holders that may release after their request left the cache give
+    // the hold back through the request instead.
     void DeleteAssetBundle(std::string_view path);
+    // Lets go of one hold of exactly this request (as LoadAssetBundle returned it), whether or
+    // not it is still the path's request. None, or a request without holds, does nothing.
+    void DeleteAssetBundle(const std::shared_ptr<AssetRequest>& request);
     // The per-frame step: steps the pending requests and delivers the queued completions,
     // including those queued by the callbacks it runs. The loader's user calls it every frame.
     void Update();
@@ -43,6 +51,7 @@ public:
     // AssetRequest::IHandler, for the requests only.
     void OnLoadedComplete(AssetRequest& request) override;
     void OnLoadedFailed(AssetRequest& request) override;
+    void OnCancelled(AssetRequest& request) override;
 
     // ---- paths (BundleLoaderPaths.cpp) ----
     // `path` is a relative path under the bundle folder, used unchanged (no case change, no
@@ -88,6 +97,13 @@ private:
     const std::string& KeyOf(std::string_view path);
     bool IsPending(const AssetRequest& request) const;
     void RemovePending(const AssetRequest& request);
+    bool IsQueued(const AssetRequest& request) const;
+    // Out of the cache, when it is the path's request there.
+    void LeaveCache(const AssetRequest& request);
+    // Out of the cache and kept among the retired requests.
+    void Retire(AssetRequest& request);
+    void ForgetRetired(const AssetRequest& request);
+    void Release(const std::shared_ptr<AssetRequest>& request);
 
     struct KeyHash {
         using is_transparent = void;
@@ -104,6 +120,10 @@ private:
     std::vector<std::shared_ptr<AssetRequest>> m_updateRequests;
     // The requests whose completion is queued, in queue order.
     std::vector<std::shared_ptr<AssetRequest>> m_completeRequests;
+    // Requests that left the cache (failed or cancelled) while holders may still release them
+    // by path, oldest first: until their holders are told none, or, for a loaded request
+    // cancelled after its delivery, until its last release.
+    std::vector<std::shared_ptr<AssetRequest>> m_retiredRequests;
     std::string m_key;
 };
 

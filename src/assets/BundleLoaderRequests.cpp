@@ -1,5 +1,6 @@
 // The bundle loader's requests: the cache of shared requests by lower-cased path, the pending
 // requests stepped every frame and the queue of completions delivered by the per-frame step.
+#include "platform/base/Errors.h"
 #include "platform/base/StringTools.h"
 #include "src/assets/AssetRequestAsync.h"
 #include "src/assets/AssetRequestSync.h"
@@ -31,9 +32,39 @@ void BundleLoader::RemovePending(const AssetRequest& request) {
     }
 }
 
+bool BundleLoader::IsQueued(const AssetRequest& request) const {
+    return std::any_of(m_completeRequests.begin(), m_completeRequests.end(),
+                       [&](const auto& queued) { return queued.get() == &request; });
+}
+
+void BundleLoader::LeaveCache(const AssetRequest& request) {
+    // Only this request leaves the cache: a newer one of the same path stays.
+    const auto cached = m_cacheRequests.find(request.KeyPath());
+    if (cached != m_cacheRequests.end() && cached->second.get() == &request) {
+        m_cacheRequests.erase(cached);
+    }
+}
+
+void BundleLoader::Retire(AssetRequest& request) {
+    LeaveCache(request);
+    if (std::none_of(m_retiredRequests.begin(), m_retiredRequests.end(),
+                     [&](const auto& retired) { return retired.get() == &request; })) {
+        m_retiredRequests.push_back(request.shared_from_this());
+    }
+}
+
+void BundleLoader::ForgetRetired(const AssetRequest& request) {
+    std::erase_if(m_retiredRequests,
+                  [&](const auto& retired) { return retired.get() == &request; });
+}
+
 std::shared_ptr<AssetRequest> BundleLoader::LoadAssetBundle(std::string_view path,
                                                             AssetRequest::FinishHandle callback,
                                                             bool async, bool askRetryOnFail) {
+    if (!base::IsAscii(path)) {
+        throw engine::ArgumentException(
+            "Bundle paths are ASCII, refused: \"" + base::ForLog(path) + "\"", "path");
+    }
     const std::string& key = KeyOf(path);
     std::shared_ptr<AssetRequest> request;
     if (const auto cached = m_cacheRequests.find(key); cached != m_cacheRequests.end()) {
@@ -54,20 +85,41 @@ std::shared_ptr<AssetRequest> BundleLoader::LoadAssetBundle(std::string_view pat
 }
 
 void BundleLoader::DeleteAssetBundle(std::string_view path) {
-    const auto cached = m_cacheRequests.find(KeyOf(path));
-    if (cached == m_cacheRequests.end()) {
+    const std::string& key = KeyOf(path);
+    const auto retired =
+        std::find_if(m_retiredRequests.begin(), m_retiredRequests.end(), [&](const auto& request) {
+            return request->RefCount > 0 && request->KeyPath() == key;
+        });
+    if (retired != m_retiredRequests.end()) {
+        Release(*retired);
         return;
     }
-    const std::shared_ptr<AssetRequest> request = cached->second;
-    if (--request->RefCount > 0) {
+    if (const auto cached = m_cacheRequests.find(key); cached != m_cacheRequests.end()) {
+        Release(cached->second);
+    }
+}
+
+void BundleLoader::DeleteAssetBundle(const std::shared_ptr<AssetRequest>& request) {
+    if (request) {
+        Release(request);
+    }
+}
+
+void BundleLoader::Release(const std::shared_ptr<AssetRequest>& held) {
+    const std::shared_ptr<AssetRequest> request = held; // the caller's may be a slot erased here
+    if (request->RefCount <= 0 || --request->RefCount > 0) {
         return;
     }
-    m_cacheRequests.erase(cached);
+    // A failure or cancellation already queued is told as it is; anything else still pending,
+    // a queued success too, is told as a cancellation.
+    const bool endQueued =
+        IsQueued(*request) && request->State() != eAssetRequestState::LoadedSucceed;
+    LeaveCache(*request);
+    ForgetRetired(*request);
     request->MarkReleased();
     request->Dispose();
-    if (IsPending(*request)) {
+    if (IsPending(*request) && !endQueued) {
         request->Cancel();
-        m_completeRequests.push_back(request);
     }
 }
 
@@ -81,12 +133,19 @@ void BundleLoader::OnLoadedComplete(AssetRequest& request) {
 }
 
 void BundleLoader::OnLoadedFailed(AssetRequest& request) {
-    // Only this request leaves the cache: a newer one of the same path stays.
-    const auto cached = m_cacheRequests.find(request.KeyPath());
-    if (cached != m_cacheRequests.end() && cached->second.get() == &request) {
-        m_cacheRequests.erase(cached);
-    }
+    Retire(request);
     m_completeRequests.push_back(request.shared_from_this());
+}
+
+void BundleLoader::OnCancelled(AssetRequest& request) {
+    if (request.RefCount > 0) {
+        Retire(request);
+    } else {
+        LeaveCache(request);
+    }
+    if (IsPending(request) && !IsQueued(request)) {
+        m_completeRequests.push_back(request.shared_from_this());
+    }
 }
 
 void BundleLoader::Update() {
@@ -103,7 +162,13 @@ void BundleLoader::Update() {
             continue; // delivered already
         }
         RemovePending(*request);
+        const bool toldNone = request->State() != eAssetRequestState::LoadedSucceed;
         request->InvokeFinisheHandle();
+        if (toldNone) {
+            // Its holders hold nothing now: nothing may stay open for them.
+            ForgetRetired(*request);
+            request->Dispose();
+        }
     }
     m_completeRequests.clear();
 }

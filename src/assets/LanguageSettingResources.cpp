@@ -33,12 +33,39 @@ std::string TextPath(const char* name) {
 // One call's join state, shared by its six completions. Owned by the call itself while its loads
 // answer at once, then by its watch task; the completions reach it weakly.
 struct LocalizedTextJoin {
+    LocalizedTextJoin() = default;
+    LocalizedTextJoin(const LocalizedTextJoin&) = delete;
+    LocalizedTextJoin& operator=(const LocalizedTextJoin&) = delete;
+    // The watch can be stopped with every other task of the shared host: the call still ends
+    // with its line rather than in silence.
+    ~LocalizedTextJoin() {
+        if (!finished) {
+            EndUnarrived("wait stopped, not arrived: ");
+        }
+    }
+
+    // Ends the call for the texts still out: logged by name, their loads dropped.
+    void EndUnarrived(const char* why) {
+        std::vector<std::string> missing;
+        for (std::size_t i = 0; i < kTextCount; ++i) {
+            if (items[i]) {
+                missing.emplace_back(kTextNames[i]);
+                items[i]->Destroy();
+                items[i].reset();
+            }
+        }
+        finished = true;
+        engine::Log::Error(std::string("Localized text not installed, ") + why +
+                           base::Join(missing, ", "));
+    }
+
     // The joined texts; shared with the installed dictionary loader, which outlives the rest.
     std::shared_ptr<std::string> builder = std::make_shared<std::string>();
     std::size_t counter = 0;
     std::array<std::unique_ptr<NormalAssetItem>, kTextCount> items;
     std::vector<std::string> failed;
-    // Set at the sixth completion or when the wait is over; later arrivals are dropped.
+    // Set at the sixth completion or when the call has ended otherwise; later arrivals are
+    // dropped.
     bool finished = false;
 };
 
@@ -83,17 +110,7 @@ engine::Task WatchLocalizedTexts(std::shared_ptr<LocalizedTextJoin> join) {
     float waited = 0.0f;
     while (!join->finished) {
         if (waited >= LanguageSetting::LocalizedTextTimeOut) {
-            std::vector<std::string> missing;
-            for (std::size_t i = 0; i < kTextCount; ++i) {
-                if (join->items[i]) {
-                    missing.emplace_back(kTextNames[i]);
-                    join->items[i]->Destroy();
-                    join->items[i].reset();
-                }
-            }
-            join->finished = true;
-            engine::Log::Error("Localized text not installed, not arrived: " +
-                               base::Join(missing, ", "));
+            join->EndUnarrived("not arrived: ");
             co_return;
         }
         co_await engine::NextFrame();

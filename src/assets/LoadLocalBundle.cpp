@@ -12,18 +12,14 @@ std::string LoadLocalBundle::StreamingFile(const std::string& folder,
     return engine::Application::StreamingAssetsPath() + folder + bundleName;
 }
 
-engine::ObjectPtr<engine::Object> LoadLocalBundle::LoadFrom(const std::string& file,
-                                                            const std::string& bundleName,
-                                                            const std::string& assetName) {
+engine::ObjectPtr<engine::AssetBundle> LoadLocalBundle::BundleFor(const std::string& file,
+                                                                  const std::string& bundleName) {
     auto kept = dicBundles.find(bundleName);
     if (kept == dicBundles.end()) {
         // A file that does not open is logged by the engine once and remembered as missing.
         kept = dicBundles.emplace(bundleName, engine::AssetBundle::LoadFromFile(file)).first;
     }
-    if (!kept->second) {
-        return nullptr;
-    }
-    return kept->second->LoadAsset(assetName);
+    return kept->second;
 }
 
 void LoadLocalBundle::UnLoad(const std::string& bundleName, bool unloadAllLoadedObjects) {

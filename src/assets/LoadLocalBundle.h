@@ -24,14 +24,14 @@ public:
     // use); none when the bundle did not open or has no such asset.
     template <class T>
     engine::ObjectPtr<T> LoadBundle(const std::string& bundleName, const std::string& assetName) {
-        return LoadFrom(resPath + bundleName, bundleName, assetName).template As<T>();
+        return LoadTyped<T>(BundleFor(resPath + bundleName, bundleName), assetName);
     }
     // The same from the file streaming assets folder + folder + bundleName (joined as they
     // stand), kept under bundleName alone: a bundle already kept under that name is used.
     template <class T>
     engine::ObjectPtr<T> LoadBundle(const std::string& folder, const std::string& bundleName,
                                     const std::string& assetName) {
-        return LoadFrom(StreamingFile(folder, bundleName), bundleName, assetName).template As<T>();
+        return LoadTyped<T>(BundleFor(StreamingFile(folder, bundleName), bundleName), assetName);
     }
 
     // Unloads the bundle kept under bundleName (with every object loaded from it when
@@ -45,9 +45,16 @@ private:
     LoadLocalBundle();
 
     static std::string StreamingFile(const std::string& folder, const std::string& bundleName);
-    // The asset of the bundle under bundleName, opening `file` when the name is not kept yet.
-    engine::ObjectPtr<engine::Object>
-    LoadFrom(const std::string& file, const std::string& bundleName, const std::string& assetName);
+    // The bundle kept under bundleName, opening `file` when the name is not kept yet; none when
+    // it did not open.
+    engine::ObjectPtr<engine::AssetBundle> BundleFor(const std::string& file,
+                                                     const std::string& bundleName);
+    // By name and type: an asset of another type with the same name does not hide it.
+    template <class T>
+    static engine::ObjectPtr<T> LoadTyped(const engine::ObjectPtr<engine::AssetBundle>& bundle,
+                                          const std::string& assetName) {
+        return bundle ? bundle->template LoadAsset<T>(assetName) : nullptr;
+    }
 };
 
 } // namespace Common

@@ -39,7 +39,8 @@ protected:
 public:
     // Replaces the callback and asks the hook for FullPath() lower-cased. The callback runs once
     // the load has arrived and the asset has been taken (at once when the hook answers at once).
-    // Throws engine::NullReferenceException when no hook is installed.
+    // Throws engine::NullReferenceException when no hook is installed, and
+    // engine::ArgumentException for an address that is not ASCII (lower-casing is ASCII only).
     virtual void Load(std::function<void()> callback);
 
     // Set once a load has arrived and its asset has been taken.

@@ -50,8 +50,9 @@ public:
     // texts, joined in arrival order, become the source of the UI toolkit's dictionary and the
     // default language is set again. A text that fails to arrive within
     // LocalizedTextTimeOut, or arrives without a text, is logged by name and nothing is
-    // installed; a later call starts afresh. Defined with the asset items (library fg_assets),
-    // which it loads through.
+    // installed, as when the wait is stopped with the other tasks of the shared task host; a
+    // later call starts afresh. Defined with the asset items (library fg_assets), which it
+    // loads through.
     static void InitializeResources();
     // Seconds of unscaled frame time that InitializeResources waits for its six texts. Default 60.
     static inline float LocalizedTextTimeOut = 60.0f;

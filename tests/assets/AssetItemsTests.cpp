@@ -106,6 +106,17 @@ TEST_F(AssetItemsTest, TheHookIsAskedLowerCasedWithTheItemsModeAndKindMain) {
     }
 }
 
+TEST_F(AssetItemsTest, ANonAsciiAddressIsRefusedWithoutAskingTheHook) {
+    // "Ä" and "ä": lower-casing is ASCII only, so they could not name one asset.
+    ImageAssetItem image("Socks/", "\xC3\x84", false, false);
+    NormalAssetItem normal("localize/text/\xC3\xA4.u");
+    LuaAssetItem lua("\xC3\x84");
+    EXPECT_THROW(image.Load({}), engine::ArgumentException);
+    EXPECT_THROW(normal.Load({}), engine::ArgumentException);
+    EXPECT_THROW(lua.Load({}), engine::ArgumentException);
+    EXPECT_TRUE(m_hook->calls.empty());
+}
+
 TEST_F(AssetItemsTest, ArrivalTakesTheAssetThenCallsBack) {
     ImageAssetItem image("Socks", "a", true, false);
     NormalAssetItem normal("localize/text/English.u");

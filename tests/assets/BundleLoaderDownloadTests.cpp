@@ -120,9 +120,13 @@ TEST(BundleLoaderDownload, ARequestReleasedWhileItsDownloadRunsStaysOutOfEveryth
     // A newer request of the path while the older download still runs.
     const auto newer = world.Ask("later/b0");
     EXPECT_NE(newer, older);
+    Lines lines;
     world.Server().Release();
-    ASSERT_TRUE(world.StepUntil([&] { return world.answers.size() == 2; }));
+    ASSERT_TRUE(world.StepUntil([&] { return world.answers.size() == 2; })) << lines.All();
     EXPECT_EQ(world.answers[1].second, newer);
+    // Both downloads end, the older one's too, and its end changes nothing.
+    ASSERT_TRUE(world.StepUntil([&] { return lines.Count("later/b0 succeed") == 2; }))
+        << lines.All();
     for (int i = 0; i < 30; ++i)
         world.Step();
     EXPECT_EQ(world.answers.size(), 2u); // the older one delivers nothing more

@@ -1,6 +1,7 @@
 // The bundle loader through the real frame loop with real bundle files: shared requests by
 // lower-cased path, synchronous and asynchronous loads, failures delivered by the per-frame step,
 // release to zero, cancellation, and callbacks that ask for or release bundles while delivered.
+#include "platform/base/Errors.h"
 #include "platform/engine/assets/TextAsset.h"
 #include "platform/engine/assets/Texture2D.h"
 #include "src/assets/AssetRequestAsync.h"
@@ -218,11 +219,111 @@ TEST_F(BundleLoaderTest, APersistentCopyThatDoesNotOpenIsNotKept) {
     Ask("ui/common");
     EXPECT_FALSE(io::File::Exists(damaged));
     EXPECT_EQ(log.StartingWith("Load asset failed, asset: ui/common").size(), 1u);
-    // Without a resource server configured no retry can even start: the request still ends.
+    // Without a resource server configured no retry can even start: the request still ends,
+    // its retries counted up before the final line.
     EXPECT_EQ(log.StartingWith("On-demand download of ui/common not started: ").size(), 3u);
+    std::vector<std::string> counts;
+    for (const auto& line : log.Lines()) {
+        if (line.text.rfind("Retry count: ", 0) == 0 ||
+            line.text.rfind("Failed to download", 0) == 0)
+            counts.push_back(line.text);
+    }
+    EXPECT_EQ(counts, (std::vector<std::string>{
+                          "Retry count: 1", "Retry count: 2", "Retry count: 3",
+                          "Failed to download, hot patching: True, retry count: 3, max retry "
+                          "count: 3"}));
     Frame();
     ASSERT_EQ(m_answers.size(), 1u);
     EXPECT_EQ(m_answers[0].request, nullptr);
+}
+
+TEST_F(BundleLoaderTest, AReleaseBeforeAQueuedFailureIsToldLeavesTheNewerRequestItsHold) {
+    HotPatchingOff();
+    Ask("ui/late"); // fails at once, told at the next step
+    m_folder.Write("streaming/ui/late", assets_test::BundleBytes("arrived late"));
+    const auto newer = Ask("ui/late");
+    ASSERT_TRUE(newer->Bundle());
+    // The older request's holder gives up before it is told.
+    m_loader.DeleteAssetBundle("ui/late");
+    EXPECT_EQ(newer->RefCount, 1);
+    EXPECT_TRUE(newer->Bundle());
+    EXPECT_EQ(m_loader.Find("ui/late"), newer);
+    Frame();
+    ASSERT_EQ(m_answers.size(), 2u);
+    EXPECT_EQ(m_answers[1].request, nullptr);
+    // Told none, the older holder holds nothing: the next release is the newer holder's.
+    m_loader.DeleteAssetBundle("ui/late");
+    EXPECT_FALSE(newer->Bundle());
+    EXPECT_FALSE(m_loader.Find("ui/late"));
+}
+
+TEST_F(BundleLoaderTest, ACancelledLoadingRequestLeavesTheCacheAndItsHolderIsTold) {
+    testsupport::LogCapture log;
+    const auto cancelled = Ask("music/song", true);
+    cancelled->Cancel();
+    EXPECT_FALSE(m_loader.Find("music/song"));
+    Frame();
+    ASSERT_EQ(m_answers.size(), 1u);
+    EXPECT_EQ(m_answers[0].request, nullptr);
+    EXPECT_EQ(log.StartingWith("Load Asset url:")[0].text,
+              "Load Asset url:music/song cancel, state:Cancel");
+    // A later ask makes a new request, which loads and is answered.
+    const auto again = Ask("music/song", true);
+    EXPECT_NE(again, cancelled);
+    ASSERT_TRUE(FramesUntil([&] { return m_answers.size() == 2; }));
+    EXPECT_EQ(m_answers[1].request, again);
+    EXPECT_FALSE(cancelled->Bundle()); // its abandoned read opened nothing
+}
+
+TEST_F(BundleLoaderTest, ACancelledLoadedRequestKeepsItsHoldersBundleUntilTheyRelease) {
+    const auto cancelled = Ask("ui/common");
+    Ask("ui/common");
+    Frame();
+    cancelled->Cancel();
+    EXPECT_FALSE(m_loader.Find("ui/common"));
+    const auto again = Ask("UI/Common");
+    EXPECT_NE(again, cancelled);
+    ASSERT_EQ(m_answers.size(), 3u); // answered at once, not left waiting on the cancelled one
+    EXPECT_EQ(m_answers[2].request, again);
+    // Its two holders give their holds back, by path and by request, and never the newer one's.
+    m_loader.DeleteAssetBundle("ui/common");
+    EXPECT_TRUE(cancelled->Bundle());
+    m_loader.DeleteAssetBundle(cancelled);
+    EXPECT_FALSE(cancelled->Bundle());
+    EXPECT_EQ(again->RefCount, 1);
+    EXPECT_TRUE(again->Bundle());
+    m_loader.DeleteAssetBundle(cancelled); // no hold left: nothing happens
+    EXPECT_EQ(again->RefCount, 1);
+    Frame();
+    EXPECT_EQ(m_answers.size(), 3u);
+}
+
+TEST_F(BundleLoaderTest, ARequestCancelledByTheHolderItWasDeliveredToKeepsItsBundle) {
+    m_used = {"music/song"};
+    std::shared_ptr<AssetRequest> held;
+    m_loader.LoadAssetBundle(
+        "music/song",
+        [&](const std::shared_ptr<AssetRequest>& request) {
+            held = request;
+            request->Cancel();
+        },
+        true, false);
+    ASSERT_TRUE(FramesUntil([&] { return held != nullptr; }));
+    Frame();
+    EXPECT_TRUE(held->Bundle()); // told of the success, its holder still holds the bundle
+    EXPECT_FALSE(m_loader.Find("music/song"));
+    m_loader.DeleteAssetBundle(held);
+    EXPECT_FALSE(held->Bundle());
+}
+
+TEST_F(BundleLoaderTest, ANonAsciiPathIsRefusedBeforeAnythingChanges) {
+    for (const char* path : {"ui/\xC3\x84", "ui/\xC3\xA4"}) { // "ui/Ä", "ui/ä"
+        EXPECT_THROW(m_loader.LoadAssetBundle(path, {}, false, false), engine::ArgumentException)
+            << path;
+        EXPECT_FALSE(m_loader.Find(path));
+    }
+    m_loader.DeleteAssetBundle("ui/\xC3\x84"); // nothing held under it: nothing happens
+    Frame();
 }
 
 } // namespace

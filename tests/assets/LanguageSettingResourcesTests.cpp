@@ -4,6 +4,7 @@
 #include "platform/engine/Application.h"
 #include "platform/engine/Player.h"
 #include "platform/ui/Localization.h"
+#include "src/assets/BundleDownloader.h"
 #include "src/foundation/LanguageSetting.h"
 #include "tests/assets/TestPackageHook.h"
 #include "tests/io/TestFiles.h"
@@ -53,6 +54,15 @@ protected:
         ui::Localization::Reset();
         engine::Application::ResetToDefaults();
         LanguageSetting::LocalizedTextTimeOut = 60.0f;
+    }
+
+    // After the call has ended: the texts still out arrive late and are dropped, their handles
+    // given back and nothing installed.
+    void ExpectALateArrivalDropped(const testsupport::LogCapture& log) {
+        m_hook->Deliver();
+        EXPECT_EQ(m_hook->released.size(), 6u);
+        EXPECT_FALSE(ui::Localization::HasLoadFunction());
+        EXPECT_TRUE(log.StartingWith("Localized text loaded succeed").empty());
     }
 
     testfiles::TempFolder m_folder;
@@ -134,11 +144,22 @@ TEST_F(LocalizedTextsTest, ATextThatNeverArrivesEndsTheCallAfterTheWait) {
     EXPECT_EQ(log.Texts(engine::LogType::Error),
               (std::vector<std::string>{
                   "Localized text not installed, not arrived: errorcodelocalization"}));
-    // Arriving late, the text is dropped: its handle goes back and nothing is installed.
-    m_hook->Deliver();
-    EXPECT_EQ(m_hook->released.size(), 6u);
-    EXPECT_FALSE(ui::Localization::HasLoadFunction());
-    EXPECT_TRUE(log.StartingWith("Localized text loaded succeed").empty());
+    ExpectALateArrivalDropped(log);
+}
+
+TEST_F(LocalizedTextsTest, AStoppedWaitEndsTheCallWithItsLine) {
+    testsupport::LogCapture log;
+    LanguageSetting::InitializeResources();
+    for (int i = 0; i < 5; ++i) {
+        m_hook->Deliver(0); // customtranslation, the last, stays out
+    }
+    m_player.Step(0.1f);
+    // Every task of the shared host stops, the watch of this call among them.
+    Common::BundleDownloader::ClearAssetBundleCache();
+    EXPECT_EQ(log.Texts(engine::LogType::Error),
+              (std::vector<std::string>{
+                  "Localized text not installed, wait stopped, not arrived: customtranslation"}));
+    ExpectALateArrivalDropped(log);
 }
 
 TEST_F(LocalizedTextsTest, TextsThatAnswerAtOnceInstallInsideTheCall) {

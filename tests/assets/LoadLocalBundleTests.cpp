@@ -2,6 +2,7 @@
 // kept by name, a damaged one passed over, unloading with and without the loaded objects.
 #include "platform/engine/Application.h"
 #include "platform/engine/Player.h"
+#include "platform/engine/assets/TextAsset.h"
 #include "platform/engine/assets/Texture2D.h"
 #include "platform/engine/serial/Prefab.h"
 #include "platform/io/File.h"
@@ -50,6 +51,17 @@ TEST_F(LoadLocalBundleTest, ABundleOpensOnceAndStaysKeptByName) {
     EXPECT_FALSE(m_local.LoadBundle<engine::Texture2D>("common_ui", "Button")); // wrong type
     EXPECT_FALSE(m_local.LoadBundle<engine::Texture2D>("common_ui", "absent"));
     EXPECT_EQ(m_local.dicBundles.size(), 1u);
+}
+
+TEST_F(LoadLocalBundleTest, TheAssetIsPickedByNameAndType) {
+    testfiles::MakeZip(*s_streaming / "initprefabs/typed",
+                       {{"icon.txt", "a text named icon"}, {"icon.png", bundletest::TinyPng()}});
+    const auto icon = m_local.LoadBundle<engine::Texture2D>("typed", "icon");
+    ASSERT_TRUE(icon);
+    EXPECT_EQ(icon->Width(), 2);
+    const auto text = m_local.LoadBundle<engine::TextAsset>("typed", "icon");
+    ASSERT_TRUE(text);
+    EXPECT_EQ(text->GetText(), "a text named icon");
 }
 
 TEST_F(LoadLocalBundleTest, ANameFromAnotherFolderGivesTheKeptBundle) {

@@ -12,6 +12,9 @@ TEST(StringToolsTests, HexAndCase) {
     EXPECT_TRUE(base::StartsWithIgnoreCase("HTTP://host", "http://"));
     EXPECT_FALSE(base::StartsWithIgnoreCase("htt", "http://"));
     EXPECT_TRUE(base::StartsWithIgnoreCase("anything", ""));
+    EXPECT_TRUE(base::IsAscii("ui/Common~\x7f"));
+    EXPECT_TRUE(base::IsAscii(""));
+    EXPECT_FALSE(base::IsAscii("ui/\xC3\x84")); // "ui/Ä"
 }
 
 TEST(StringToolsTests, SplitAndJoin) {

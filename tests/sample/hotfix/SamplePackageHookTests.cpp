@@ -24,6 +24,7 @@
 #include <chrono>
 #include <gtest/gtest.h>
 #include <memory>
+#include <stdexcept>
 #include <thread>
 
 using Common::BundleLoader;
@@ -122,6 +123,24 @@ TEST_F(SamplePackageHookTest, ItemsLoadThroughTheLoaderAndGiveTheirHoldBack) {
     text.Release();
     EXPECT_FALSE(m_loader.Find("sample/localize"));
     EXPECT_TRUE(text.IsLoadComplete());
+}
+
+TEST_F(SamplePackageHookTest, AnOwnerWhoseCallbackThrowsLeavesTheOthersCalledAndNoHoldBehind) {
+    Install();
+    testsupport::LogCapture log;
+    Common::NormalAssetItem throwing("localize/text/localization.u");
+    Common::NormalAssetItem other("localize/text/customtranslation.u");
+    bool otherArrived = false;
+    throwing.Load([] { throw std::runtime_error("owner failed"); });
+    other.Load([&] { otherArrived = true; });
+    ASSERT_TRUE(FramesUntil([&] { return otherArrived; }));
+    EXPECT_TRUE(other.AssetObj);
+    EXPECT_EQ(log.Texts(engine::LogType::Error),
+              std::vector<std::string>{"SamplePackageHook: the callback for "
+                                       "localize/text/localization failed: owner failed"});
+    throwing.Destroy();
+    other.Destroy();
+    EXPECT_FALSE(m_loader.Find("sample/localize")); // both holds given back: unloaded
 }
 
 TEST_F(SamplePackageHookTest, UnknownAddressesAndFailedBundlesArriveEmpty) {
