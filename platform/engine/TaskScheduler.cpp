@@ -343,8 +343,15 @@ void TaskScheduler::ResumeReady() {
         if (state == nullptr) {
             continue;
         }
-        while (due < m_due.size() && m_due[due].sequence < state->sequence) {
+        // Read before the due tasks run: one of them may end this task and a later one start a
+        // new task in its slot, which must not pull the remaining due tasks ahead of the list.
+        const std::uint64_t sequence = state->sequence;
+        const std::uint32_t generation = state->generation;
+        while (due < m_due.size() && m_due[due].sequence < sequence) {
             ResumeDue(m_due[due++]);
+        }
+        if (!state->live || state->generation != generation) {
+            continue; // ended meanwhile; a task that took its slot waits for the next frame
         }
         if (!state->running && !state->stopped && IsReady(*state)) {
             // IsReady may have ended the task (a throwing predicate).
