@@ -248,32 +248,32 @@ struct LoggedErrors : enginetest::LogCapture {
 };
 
 TEST_F(TaskTest, AChildsErrorIsRethrownInTheParentAndLoggedOnlyWhereNotCaught) {
+    struct Case {
+        Task (*parent)(int frames);
+        std::vector<std::string> marks;  // what the tasks mark
+        std::vector<std::string> logged; // the error and exception lines
+    };
+    const Case cases[] = {
+        {&CatchesChild, {"caught child failed"}, {}},
+        {&Outer, {}, {"std::runtime_error: child failed"}}, // neither parent goes on
+    };
     Frame();
-    for (const int frames : {0, 1}) {
-        SCOPED_TRACE("the child throws after " + std::to_string(frames) + " frames");
-        {
+    for (const Case& c : cases) {
+        for (const int frames : {0, 1}) {
+            SCOPED_TRACE("the child throws after " + std::to_string(frames) + " frames");
             LoggedErrors errors;
             g_log.clear();
-            TaskRef task = host->StartTask(CatchesChild(frames));
+            TaskRef task = host->StartTask(c.parent(frames));
             Frame();
             Frame();
             EXPECT_FALSE(task.IsRunning());
-            EXPECT_EQ(std::count(g_log.begin(), g_log.end(), "caught child failed"), 1);
-            EXPECT_EQ(std::count(g_log.begin(), g_log.end(), "child succeeded"), 0);
-            EXPECT_TRUE(errors.lines.empty());
+            std::erase_if(g_log, [](const std::string& mark) {
+                return mark == "-frame-" || mark.ends_with("Update");
+            });
+            EXPECT_EQ(g_log, c.marks);
+            EXPECT_EQ(errors.lines, c.logged);
+            EXPECT_EQ(Guard::live, 0);
         }
-        {
-            LoggedErrors errors;
-            g_log.clear();
-            TaskRef task = host->StartTask(Outer(frames));
-            Frame();
-            Frame();
-            EXPECT_FALSE(task.IsRunning());
-            EXPECT_EQ(std::count(g_log.begin(), g_log.end(), "child succeeded"), 0);
-            EXPECT_EQ(std::count(g_log.begin(), g_log.end(), "middle succeeded"), 0);
-            EXPECT_EQ(errors.lines, (std::vector<std::string>{"std::runtime_error: child failed"}));
-        }
-        EXPECT_EQ(Guard::live, 0);
     }
 }
 
