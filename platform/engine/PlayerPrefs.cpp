@@ -6,6 +6,7 @@
 #include "platform/io/File.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <limits>
@@ -26,6 +27,18 @@ json FloatNode(float value) {
         return value > 0 ? "Infinity" : "-Infinity";
     }
     return value;
+}
+
+// A 32-bit integer. The reader keeps integers past the signed 64-bit range as unsigned ones,
+// which a signed read would wrap (18446744073709551615 as -1), so each kind is checked as it is.
+bool FitsInt(const json& node) {
+    constexpr auto kMin = std::numeric_limits<int>::min();
+    constexpr auto kMax = std::numeric_limits<int>::max();
+    if (node.is_number_unsigned()) {
+        return node.get<std::uint64_t>() <= static_cast<std::uint64_t>(kMax);
+    }
+    return node.is_number_integer() && node.get<std::int64_t>() >= kMin &&
+           node.get<std::int64_t>() <= kMax;
 }
 
 bool ReadFloat(const json& node, float& out) {
@@ -100,9 +113,7 @@ void PreferenceStore::Load() {
         }
         if (const json* ints = section("ints")) {
             for (const auto& [key, value] : ints->items()) {
-                if (!value.is_number_integer() ||
-                    value.get<std::int64_t>() < std::numeric_limits<int>::min() ||
-                    value.get<std::int64_t>() > std::numeric_limits<int>::max()) {
+                if (!FitsInt(value)) {
                     throw FormatException("the integer \"" + key + "\" is no 32-bit integer");
                 }
                 values[key] = value.get<int>();

@@ -11,6 +11,10 @@
 //       co_await Fade(target);                 // runs another task on the same host, waits for it
 //   }
 //
+// A child task awaited this way that throws makes its `co_await` throw the same error in the
+// parent. A task started on its own (StartTask), or waited for through its TaskRef, that ends in
+// an error is logged and ends alone.
+//
 // Every wait lasts at least until the next frame, except waiting for a task that has already
 // ended. A task waiting for another continues in the same frame in which the other finishes.
 // Pass what a task needs as parameters (copied into its frame): a coroutine lambda's captures
@@ -91,14 +95,17 @@ private:
     Handle m_handle;
 };
 
+// The child's error, when it ends with one, is rethrown in the parent at this co_await: a
+// parent that does not catch it ends with it in turn, and only the outermost task logs it.
 struct Task::ChildAwaiter {
     Task child;
+    Handle parent;
     bool await_ready() const noexcept { return !child.IsValid(); }
-    bool await_suspend(Handle parent);
-    void await_resume() const noexcept {}
+    bool await_suspend(Handle waiting);
+    void await_resume() const;
 };
 inline Task::ChildAwaiter Task::operator co_await() && noexcept {
-    return ChildAwaiter{std::move(*this)};
+    return ChildAwaiter{std::move(*this), {}};
 }
 
 // What a task waits for. Made by the helpers below; also usable as a value chosen at run time.

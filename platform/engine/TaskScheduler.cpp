@@ -21,15 +21,25 @@ void Wait::await_suspend(Task::Handle waiting) const noexcept {
     state->scheduler->BeginWait(*state, *this);
 }
 
-bool Task::ChildAwaiter::await_suspend(Handle parent) {
-    TaskState* state = parent.promise().state;
+bool Task::ChildAwaiter::await_suspend(Handle waiting) {
+    parent = waiting;
+    TaskState* state = waiting.promise().state;
     TaskScheduler& scheduler = *state->scheduler;
-    const TaskRef started = scheduler.Start(*state->host, std::move(child));
+    const TaskRef started = scheduler.StartChild(*state, std::move(child));
     if (!scheduler.IsRunning(started)) {
         return false; // the child is already over: the parent goes on without a pause
     }
     scheduler.BeginWait(*state, WaitForTask(started));
     return true;
+}
+
+void Task::ChildAwaiter::await_resume() const {
+    if (!parent) {
+        return;
+    }
+    if (std::exception_ptr error = std::exchange(parent.promise().state->childError, {})) {
+        std::rethrow_exception(error);
+    }
 }
 
 TaskScheduler::TaskScheduler() {
@@ -64,6 +74,14 @@ Behaviour* TaskScheduler::HostOf(TaskRef task) const noexcept {
 }
 
 TaskRef TaskScheduler::Start(Behaviour& host, Task task) {
+    return Start(host, std::move(task), TaskRef{});
+}
+
+TaskRef TaskScheduler::StartChild(TaskState& parent, Task child) {
+    return Start(*parent.host, std::move(child), TaskRef(parent.index, parent.generation));
+}
+
+TaskRef TaskScheduler::Start(Behaviour& host, Task task, TaskRef parent) {
     if (!task.IsValid()) {
         return {};
     }
@@ -92,6 +110,8 @@ TaskRef TaskScheduler::Start(Behaviour& host, Task task) {
     state.wait = Wait::Kind::NextFrame;
     state.predicate = nullptr;
     state.awaited = {};
+    state.parent = parent;
+    state.childError = {};
     state.queued = false;
     state.sequence = m_nextSequence++;
     state.orderSlot = kNotListed;
@@ -177,19 +197,16 @@ void TaskScheduler::Resume(TaskState& state) {
     state.handle.resume();
     state.running = false;
     if (state.stopped) {
+        if (state.handle.done()) {
+            PassOnError(state); // it stopped itself, then threw before its next wait
+        }
         Release(state);
         return;
     }
     if (!state.handle.done()) {
         return;
     }
-    if (state.handle.promise().error) {
-        try {
-            std::rethrow_exception(state.handle.promise().error);
-        } catch (...) {
-            Log::CurrentException();
-        }
-    }
+    PassOnError(state);
     std::vector<TaskRef> waiters;
     waiters.swap(state.waiters);
     state.stopped = true;
@@ -200,6 +217,25 @@ void TaskScheduler::Resume(TaskState& state) {
             w->awaited == self) {
             Resume(*w);
         }
+    }
+}
+
+void TaskScheduler::PassOnError(TaskState& state) {
+    std::exception_ptr error = std::exchange(state.handle.promise().error, {});
+    if (!error) {
+        return;
+    }
+    // A parent still waits for its child until the child ends (or is inside the co_await that
+    // started it, when the child ends at once); a stopped parent no longer listens.
+    TaskState* parent = Resolve(state.parent);
+    if (parent != nullptr && !parent->stopped) {
+        parent->childError = std::move(error);
+        return;
+    }
+    try {
+        std::rethrow_exception(error);
+    } catch (...) {
+        Log::CurrentException();
     }
 }
 
@@ -284,6 +320,8 @@ void TaskScheduler::Release(TaskState& state) noexcept {
     --m_liveCount;
     state.predicate = nullptr;
     state.waiters.clear();
+    state.parent = {};
+    state.childError = {};
     Task::Handle handle = std::exchange(state.handle, {});
     try {
         m_free.push_back(state.index);
@@ -305,8 +343,15 @@ void TaskScheduler::ResumeReady() {
         if (state == nullptr) {
             continue;
         }
-        while (due < m_due.size() && m_due[due].sequence < state->sequence) {
+        // Read before the due tasks run: one of them may end this task and a later one start a
+        // new task in its slot, which must not pull the remaining due tasks ahead of the list.
+        const std::uint64_t sequence = state->sequence;
+        const std::uint32_t generation = state->generation;
+        while (due < m_due.size() && m_due[due].sequence < sequence) {
             ResumeDue(m_due[due++]);
+        }
+        if (!state->live || state->generation != generation) {
+            continue; // ended meanwhile; a task that took its slot waits for the next frame
         }
         if (!state->running && !state->stopped && IsReady(*state)) {
             // IsReady may have ended the task (a throwing predicate).

@@ -42,6 +42,10 @@ struct TaskState {
     TaskRef awaited;
     // Tasks waiting for this one; continued at once when it finishes.
     std::vector<TaskRef> waiters;
+    // The task whose `co_await` runs this one as its child: it receives this task's error.
+    TaskRef parent;
+    // The error of the child this task awaits, rethrown when the task resumes.
+    std::exception_ptr childError;
     bool live = false;
     bool running = false;
     bool stopped = false;
@@ -57,6 +61,9 @@ public:
     // Runs the task at once up to its first wait. A host whose object is not active in the
     // hierarchy (or that is being destroyed) cannot run tasks: logged, and nothing runs.
     TaskRef Start(Behaviour& host, Task task);
+    // Start for the child of `parent`'s `co_await`: an error that ends the child is handed to
+    // the parent (TaskState::childError) instead of being logged, while the parent waits for it.
+    TaskRef StartChild(TaskState& parent, Task child);
     void Stop(TaskRef task) noexcept;
     void StopAll(Behaviour& host) noexcept;
     bool IsRunning(TaskRef task) const noexcept;
@@ -86,7 +93,10 @@ private:
         return a.due != b.due ? a.due > b.due : a.sequence > b.sequence;
     }
 
+    TaskRef Start(Behaviour& host, Task task, TaskRef parent);
     TaskState* Resolve(TaskRef task) const noexcept;
+    // Hands the error of a finished task to its awaiting parent, or logs it when none is left.
+    void PassOnError(TaskState& state);
     bool IsReady(TaskState& state);
     void Resume(TaskState& state);
     void Release(TaskState& state) noexcept;

@@ -7,12 +7,15 @@
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
+#include <limits>
 #include <mutex>
 #include <sys/stat.h>
 #include <unordered_map>
 
 namespace io {
 namespace {
+
+constexpr std::uint64_t kNoLimit = std::numeric_limits<std::uint64_t>::max();
 
 [[noreturn]] void Fail(const std::string& what, const std::string& path, const std::string& why) {
     throw engine::IOException(what + " '" + path + "': " + why);
@@ -89,7 +92,8 @@ bool AppPackage::Contains(std::string_view entry) const {
     return File::Exists(m_path + "/" + *name);
 }
 
-template <typename Buffer> Buffer AppPackage::Read(std::string_view entry) const {
+template <typename Buffer>
+Buffer AppPackage::Read(std::string_view entry, std::uint64_t limit) const {
     auto name = NormalizeEntryName(entry);
     if (!name)
         Fail("Cannot read entry", std::string(entry), "unsafe entry name");
@@ -97,26 +101,32 @@ template <typename Buffer> Buffer AppPackage::Read(std::string_view entry) const
         std::string path = m_path + "/" + *name;
         if (!File::Exists(path))
             throw engine::IOException(EntryNotFound(m_path, entry));
+        const auto bound = static_cast<std::size_t>(
+            std::min<std::uint64_t>(limit, std::numeric_limits<std::size_t>::max()));
         if constexpr (std::is_same_v<Buffer, std::string>)
-            return File::ReadAllText(path);
+            return File::ReadAllText(path, bound);
         else
-            return File::ReadAllBytes(path);
+            return File::ReadAllBytes(path, bound);
     }
     auto index = m_zip->Find(*name);
     if (!index)
         throw engine::IOException(EntryNotFound(m_path, entry));
     if constexpr (std::is_same_v<Buffer, std::string>)
-        return m_zip->ReadText(*index);
+        return m_zip->ReadText(*index); // text reads are not bounded
     else
-        return m_zip->ReadBytes(*index);
+        return limit == kNoLimit ? m_zip->ReadBytes(*index) : m_zip->ReadBytes(*index, limit);
 }
 
 Bytes AppPackage::ReadBytes(std::string_view entry) const {
-    return Read<Bytes>(entry);
+    return Read<Bytes>(entry, kNoLimit);
 }
 
 std::string AppPackage::ReadText(std::string_view entry) const {
-    return Read<std::string>(entry);
+    return Read<std::string>(entry, kNoLimit);
+}
+
+Bytes AppPackage::ReadBytes(std::string_view entry, std::uint64_t limit) const {
+    return Read<Bytes>(entry, limit);
 }
 
 } // namespace io

@@ -41,10 +41,13 @@ public:
     bool Contains(std::string_view entry) const;
     Bytes ReadBytes(std::string_view entry) const;
     std::string ReadText(std::string_view entry) const;
+    // The entry, refused (engine::IOException naming it and the limit) when it records or
+    // inflates to more than `limit` bytes: for reads whose caller bounds what it takes.
+    Bytes ReadBytes(std::string_view entry, std::uint64_t limit) const;
 
 private:
     AppPackage(std::string path, std::unique_ptr<ZipArchive> zip);
-    template <typename Buffer> Buffer Read(std::string_view entry) const;
+    template <typename Buffer> Buffer Read(std::string_view entry, std::uint64_t limit) const;
 
     std::string m_path;
     std::unique_ptr<ZipArchive> m_zip; // null for a folder

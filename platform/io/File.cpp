@@ -130,6 +130,10 @@ std::string File::ReadAllText(const std::string& path, std::size_t maxBytes) {
     return ReadAll<std::string>(path, maxBytes);
 }
 
+Bytes File::ReadAllBytes(const std::string& path, std::size_t maxBytes) {
+    return ReadAll<Bytes>(path, maxBytes);
+}
+
 void File::WriteAllBytes(const std::string& path, std::span<const std::uint8_t> bytes) {
     WriteAll(path, bytes.data(), bytes.size());
 }

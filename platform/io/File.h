@@ -33,6 +33,7 @@ public:
     // The same for a small file that may come from outside: one larger than maxBytes throws
     // instead of being read.
     static std::string ReadAllText(const std::string& path, std::size_t maxBytes);
+    static Bytes ReadAllBytes(const std::string& path, std::size_t maxBytes);
 
     // Creates or truncates the file and writes all bytes. The folder must exist; what stands at
     // the path must be a regular file, if anything (a FIFO or device throws, without blocking).

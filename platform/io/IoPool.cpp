@@ -97,7 +97,38 @@ void IoPool::Submit(std::function<void()> job) {
     m_wake.notify_one();
 }
 
+bool IoPool::HasPendingWrites(const std::string& path) {
+    std::lock_guard lock(m_mutex);
+    return m_pathWork.contains(path);
+}
+
+bool IoPool::QueueReadBehindWrites(const std::string& path,
+                                   std::function<void(IoStatus, Bytes)> done) {
+    std::lock_guard lock(m_mutex);
+    auto queued = m_pathWork.find(path);
+    if (queued == m_pathWork.end())
+        return false;
+    if (m_stopping)
+        throw engine::InvalidOperationException("The I/O pool has been shut down.");
+    queued->second.push_back([path, done = std::move(done)]() mutable {
+        Bytes data;
+        IoStatus status;
+        try {
+            status = ReadOpen(*Open(path, O_RDONLY, "Cannot open file"), data);
+        } catch (const std::exception& e) {
+            status.error = e.what();
+        }
+        done(std::move(status), std::move(data));
+    });
+    return true;
+}
+
 void IoPool::ReadAsync(const std::string& path, ReadCallback callback) {
+    if (QueueReadBehindWrites(path, [callback](IoStatus status, Bytes data) {
+            if (callback)
+                callback(status, std::move(data));
+        }))
+        return;
     auto file = Open(path, O_RDONLY, "Cannot open file");
     Submit([file, callback = std::move(callback)] {
         Bytes data;
@@ -108,6 +139,15 @@ void IoPool::ReadAsync(const std::string& path, ReadCallback callback) {
 }
 
 void IoPool::ReadAsync(const std::string& path, ReadCallback callback, MainThreadQueue& deliverOn) {
+    if (QueueReadBehindWrites(
+            path, [callback, poster = deliverOn.GetPoster()](IoStatus status, Bytes data) mutable {
+                auto shared = std::make_shared<Bytes>(std::move(data));
+                poster.Post([status = std::move(status), shared, callback = std::move(callback)] {
+                    if (callback)
+                        callback(status, std::move(*shared));
+                });
+            }))
+        return;
     auto file = Open(path, O_RDONLY, "Cannot open file");
     Submit([file, callback = std::move(callback), poster = deliverOn.GetPoster()]() mutable {
         auto data = std::make_shared<Bytes>();
@@ -143,51 +183,58 @@ void IoPool::WriteAsync(const std::string& path, Bytes bytes, WriteCallback call
 
 void IoPool::WriteAtomicAsync(const std::string& path, Bytes bytes, WriteCallback callback,
                               MainThreadQueue& deliverOn) {
-    PathWrite write{std::move(bytes), [callback = std::move(callback),
-                                       poster = deliverOn.GetPoster()](IoStatus status) mutable {
-                        poster.Post([status = std::move(status), callback = std::move(callback)] {
-                            if (callback)
-                                callback(status);
-                        });
-                    }};
+    PathJob write = [path, bytes = std::move(bytes), callback = std::move(callback),
+                     poster = deliverOn.GetPoster()]() mutable {
+        IoStatus status;
+        try {
+            File::WriteAllBytesAtomic(path, bytes);
+        } catch (const std::exception& e) {
+            status.error = e.what();
+        }
+        poster.Post([status = std::move(status), callback = std::move(callback)] {
+            if (callback)
+                callback(status);
+        });
+    };
     {
         std::lock_guard lock(m_mutex);
         if (m_stopping)
             throw engine::InvalidOperationException("The I/O pool has been shut down.");
-        auto [queued, fresh] = m_pathWrites.try_emplace(path);
+        auto [queued, fresh] = m_pathWork.try_emplace(path);
         if (!fresh) {
-            // A write of this path is in flight: this one follows it, on the same job.
+            // Work on this path is in flight: this write follows it, on the same job.
             queued->second.push_back(std::move(write));
             return;
         }
     }
     try {
         Submit([this, path, write = std::move(write)]() mutable {
-            DrainPathWrites(std::move(path), std::move(write));
+            DrainPath(std::move(path), std::move(write));
         });
     } catch (...) {
         std::lock_guard lock(m_mutex);
-        m_pathWrites.erase(path);
+        m_pathWork.erase(path);
         throw;
     }
 }
 
-void IoPool::DrainPathWrites(std::string path, PathWrite write) {
+void IoPool::DrainPath(std::string path, PathJob job) {
     for (;;) {
-        IoStatus status;
+        // The work behind this job must still run, and the path must leave the map at the end.
         try {
-            File::WriteAllBytesAtomic(path, write.bytes);
+            job();
         } catch (const std::exception& e) {
-            status.error = e.what();
+            Report(e.what());
+        } catch (...) {
+            Report("unknown error");
         }
-        write.done(std::move(status));
         std::lock_guard lock(m_mutex);
-        auto queued = m_pathWrites.find(path);
+        auto queued = m_pathWork.find(path);
         if (queued->second.empty()) {
-            m_pathWrites.erase(queued);
+            m_pathWork.erase(queued);
             return;
         }
-        write = std::move(queued->second.front());
+        job = std::move(queued->second.front());
         queued->second.pop_front();
     }
 }

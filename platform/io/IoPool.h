@@ -45,9 +45,15 @@ public:
 
     // Reads a whole file. The file is opened now: a missing or unreadable file throws
     // engine::IOException naming the path and no callback follows. The read itself runs on a
-    // pool thread and the callback receives its status and the bytes.
+    // pool thread and the callback receives its status and the bytes. While atomic writes of the
+    // path are pending (WriteAtomicAsync), the read waits behind them instead and sees the last
+    // of them: the file is then opened once they are done, and a failure to open reaches the
+    // callback.
     void ReadAsync(const std::string& path, ReadCallback callback);
     void ReadAsync(const std::string& path, ReadCallback callback, MainThreadQueue& deliverOn);
+
+    // Whether atomic writes of the path are queued or running: a read now would wait for them.
+    bool HasPendingWrites(const std::string& path);
 
     // Writes a whole file, created or truncated. Opened now (a failure throws
     // engine::IOException and no callback follows); written and closed on a pool thread, after
@@ -76,23 +82,23 @@ public:
     std::size_t ThreadCount() const { return m_threadCount; }
 
 private:
-    struct PathWrite {
-        Bytes bytes;
-        std::function<void(IoStatus)> done;
-    };
+    // One piece of work on a path (an atomic write or a read behind writes), run in call order.
+    using PathJob = std::function<void()>;
 
     void Run();
     void Report(const std::string& message);
-    // Applies the queued writes of one path until none is left (a pool job).
-    void DrainPathWrites(std::string path, PathWrite first);
+    // A read of a path whose writes are pending joins their queue; false when none are.
+    bool QueueReadBehindWrites(const std::string& path, std::function<void(IoStatus, Bytes)> done);
+    // Runs the queued work of one path until none is left (a pool job).
+    void DrainPath(std::string path, PathJob first);
 
     std::size_t m_threadCount;
     std::mutex m_mutex;
     std::condition_variable m_wake;
     std::deque<std::function<void()>> m_jobs;
     std::vector<std::thread> m_threads;
-    // Writes waiting behind the one in flight, per path; a path is present while one runs.
-    std::unordered_map<std::string, std::deque<PathWrite>> m_pathWrites;
+    // Work waiting behind the write in flight, per path; a path is present while one runs.
+    std::unordered_map<std::string, std::deque<PathJob>> m_pathWork;
     bool m_stopping = false;
     ErrorHandler m_errorHandler;
 };

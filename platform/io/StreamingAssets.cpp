@@ -77,11 +77,25 @@ Bytes StreamingAssets::ReadBytes(std::string_view path) const {
                            : File::ReadAllBytes(target->name);
 }
 
-Bytes ReadJarUrl(std::string_view url) {
+namespace {
+
+JarUrl ParsedJarUrl(std::string_view url) {
     auto jar = ParseJarUrl(url);
     if (!jar)
         throw engine::IOException("Cannot read '" + std::string(url) + "': not an in-package URL");
-    return AppPackage::Shared(jar->package)->ReadBytes(jar->entry);
+    return *jar;
+}
+
+} // namespace
+
+Bytes ReadJarUrl(std::string_view url) {
+    const JarUrl jar = ParsedJarUrl(url);
+    return AppPackage::Shared(jar.package)->ReadBytes(jar.entry);
+}
+
+Bytes ReadJarUrl(std::string_view url, std::uint64_t limit) {
+    const JarUrl jar = ParsedJarUrl(url);
+    return AppPackage::Shared(jar.package)->ReadBytes(jar.entry, limit);
 }
 
 } // namespace io

@@ -54,5 +54,7 @@ private:
 // engine::IOException for a malformed URL, a missing or damaged package, a missing entry or an
 // unsafe entry name.
 Bytes ReadJarUrl(std::string_view url);
+// The same, refusing an entry of more than `limit` bytes (AppPackage::ReadBytes with a limit).
+Bytes ReadJarUrl(std::string_view url, std::uint64_t limit);
 
 } // namespace io

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <curl/curl.h>
+#include <limits>
 #include <string_view>
 
 namespace net {
@@ -92,7 +93,16 @@ void ReadLocal(RequestCore& core, const std::string& source, bool jar) {
     core.end = WorkerEnd::Local;
     io::Bytes data;
     try {
-        data = jar ? io::ReadJarUrl(source) : io::File::ReadAllBytes(source);
+        // The body bound holds as for a download: a local file past it is refused unread.
+        if (core.maxBodySize == 0) {
+            data = jar ? io::ReadJarUrl(source) : io::File::ReadAllBytes(source);
+        } else if (jar) {
+            data = io::ReadJarUrl(source, core.maxBodySize);
+        } else {
+            data = io::File::ReadAllBytes(
+                source, static_cast<std::size_t>(std::min<std::uint64_t>(
+                            core.maxBodySize, std::numeric_limits<std::size_t>::max())));
+        }
     } catch (const std::exception& e) {
         core.localError = e.what();
         return;

@@ -54,7 +54,8 @@ public:
     int Timeout() const;
     // Bytes; the largest response body taken (0: no bound). An answer announcing a longer body
     // is refused before its body is read, one whose body grows past it is stopped there: both
-    // end as ConnectionError with an error naming the URL and the limit.
+    // end as ConnectionError with an error naming the URL and the limit. A local file or package
+    // entry larger than the bound is refused the same way (the error names it and the limit).
     static constexpr std::uint64_t kDefaultMaxBodySize = 512ull * 1024 * 1024;
     void SetMaxBodySize(std::uint64_t bytes);
     std::uint64_t MaxBodySize() const;

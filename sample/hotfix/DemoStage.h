@@ -1,7 +1,7 @@
 // The sample game logic's road after the hand-over, as an ordered list of stages. Each stage is a
 // frame-stepped task of its own file, run on GameCore in list order; the loading screen is hidden
 // after the last one. A stage that must end the road early (a failure to show) says so in the log
-// and returns false through GameCore::Fail.
+// and returns false through GameCore::Fail; a stage that throws ends the road the same way.
 #pragma once
 
 #include "platform/engine/Task.h"

@@ -10,6 +10,7 @@
 #include "src/launcher/LoadDllUI.h"
 
 #include <algorithm>
+#include <exception>
 
 namespace {
 
@@ -53,7 +54,12 @@ engine::Task GameCore::RunStages() {
     const auto stages = DemoStages();
     for (m_stage = 0; m_stage < stages.size() && !m_failed; ++m_stage) {
         engine::Log::Info(std::string("GameCore: stage ") + stages[m_stage].name);
-        co_await stages[m_stage].run(*this);
+        // A stage that throws ends the road as a failure the stage reported itself would.
+        try {
+            co_await stages[m_stage].run(*this);
+        } catch (const std::exception& e) {
+            Fail(std::string("stage ") + stages[m_stage].name + " failed: " + e.what());
+        }
     }
     if (m_failed) {
         if (m_quitWhenDone)

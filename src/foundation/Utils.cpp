@@ -30,6 +30,12 @@ template <typename F> void RunLogged(F&& body) {
     }
 }
 
+// A save returns before its write lands; a load right after it must still find the file (and
+// the pool's read then waits behind the write, so it sees the saved bytes).
+bool ExistsOrIsBeingSaved(const std::string& path) {
+    return io::File::Exists(path) || io::IoPool::Shared().HasPendingWrites(path);
+}
+
 } // namespace
 
 std::string Utils::PlainPath(std::string_view url) {
@@ -52,7 +58,7 @@ bool Utils::Load(std::string_view url, LoadCallback callback) {
         return true;
     }
     const std::string path = PlainPath(url);
-    if (!io::File::Exists(path)) {
+    if (!ExistsOrIsBeingSaved(path)) {
         return false;
     }
     loadFile(path, [callback = std::move(callback)](io::Bytes bytes) {
@@ -71,7 +77,7 @@ bool Utils::LoadFromCached(std::string_view url, CachedLoadCallback callback) {
         return true;
     }
     const std::string path = CachedPath(url);
-    if (!io::File::Exists(path)) {
+    if (!ExistsOrIsBeingSaved(path)) {
         return false;
     }
     loadFile(path, [callback = std::move(callback)](io::Bytes bytes) {

@@ -32,8 +32,9 @@ void XLuaCoroutineRunner::YieldAndCallback(lua_State* L, int index,
 engine::Task XLuaCoroutineRunner::WaitThenCall(engine::Wait wait, lua::LuaRef routine,
                                                lua::LuaFunction<void()> callback) {
     if (routine.IsValid()) {
-        const engine::TaskRef inner = StartTask(RunRoutine(std::move(routine)));
-        co_await inner;
+        // A task of its own on this component, awaited as a child: when the routine raises an
+        // error, this task ends with it and the callback never follows a routine that failed.
+        co_await RunRoutine(std::move(routine));
     } else {
         co_await wait;
     }

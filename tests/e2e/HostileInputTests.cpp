@@ -24,7 +24,8 @@ using e2e::kInfoPath;
 using e2e::ServedContent;
 
 constexpr int kTookOver = 0;
-constexpr int kStopped = 124; // the player's exit code at its time limit
+constexpr int kStageFailed = 1; // the game took over and a stage of its road failed
+constexpr int kStopped = 124;   // the player's exit code at its time limit
 
 const std::string kRetryText = "网络出现问题，资源服务器无法连接，请确认网络后重试。是否重新连接？";
 
@@ -270,6 +271,20 @@ const HostileCase kCases[] = {
      kTookOver,
      {"Cannot load asset 'BG_Loading_"},
      nullptr},
+
+    // ---- the game logic's road ----
+    {"RefusedLuaBundle",
+     [](ServedContent& c) {
+         // A persistent copy of the Lua bundle, read before the package's, without a signature:
+         // refused, so requiring its main module raises, inside the Lua stage.
+         std::filesystem::create_directories(c.DataFolder() + "/sample");
+         io::File::WriteAllText(DataFile(c, "sample/lua"),
+                                ZipOf({{"lua/main.lua.bytes", sample::ToBytes("return {}")}}));
+     },
+     kStageFailed,
+     {"Lua bundle refused, no Lua module of it will run", "GameCore: stage lua failed: "},
+     nullptr,
+     {"GameCore: start-up finished"}},
 
     // ---- the data folder ----
     {"FifosInTheDataFolder",

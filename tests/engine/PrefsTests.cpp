@@ -82,8 +82,10 @@ TEST(Prefs, TheFileIsReadOnFirstUse) {
 }
 
 TEST(Prefs, ADamagedFileIsKeptAsideAndTheStoreStartsEmpty) {
-    for (const char* content : {"{\"strings\": ", "[1, 2]", R"({"strings": {"a": 1}})",
-                                R"({"ints": {"a": 3000000000}})", R"({"floats": []})"}) {
+    for (const char* content :
+         {"{\"strings\": ", "[1, 2]", R"({"strings": {"a": 1}})", R"({"ints": {"a": 3000000000}})",
+          R"({"ints": {"a": 18446744073709551615}})", R"({"ints": {"a": -3000000000}})",
+          R"({"floats": []})"}) {
         enginetest::TempFolder folder;
         const std::string path = folder.Write("playerprefs.json", content);
         enginetest::LogCapture errors({LogType::Error});

@@ -77,6 +77,72 @@ TEST(RenderTests, TemporariesAreReusedByDescription) {
     EXPECT_EQ(RenderTexture::TemporaryLiveCount(), 2u);
 }
 
+// Keeps every image its camera hands it, as an effect that looks at its source would.
+class KeepsSources : public Behaviour, public ImageEffectHook {
+public:
+    void OnRenderImage(ObjectPtr<RenderTexture> source, ObjectPtr<RenderTexture>) override {
+        if (seen.empty() || seen.back() != source) {
+            seen.push_back(source);
+        }
+    }
+    std::vector<ObjectPtr<RenderTexture>> seen;
+};
+
+TEST(RenderTests, ACamerasImageGoesWhenTheScreenIsResizedAndWithTheCamera) {
+    Player player;
+    Screen::SetSize(800, 600);
+    auto go = GameObject::Create("Camera");
+    go->AddComponent<Camera>();
+    auto effect = go->AddComponent<KeepsSources>();
+    player.Step(kFrame);
+    ASSERT_EQ(effect->seen.size(), 1u);
+    for (int i = 1; i <= 5; ++i) {
+        Screen::SetSize(800 + i, 600);
+        player.Step(kFrame);
+    }
+    ASSERT_EQ(effect->seen.size(), 6u);
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_FALSE(effect->seen[static_cast<std::size_t>(i)]) << "replaced image " << i;
+    }
+    const ObjectPtr<RenderTexture> last = effect->seen.back();
+    EXPECT_TRUE(last);
+    Object::Destroy(go);
+    player.Step(kFrame);
+    player.Step(kFrame);
+    EXPECT_FALSE(last) << "the image of a destroyed camera";
+    Screen::SetSize(800, 600);
+}
+
+TEST(RenderTests, TemporariesNotAskedForDuringAFewFramesAreDestroyed) {
+    Player player;
+    player.Step(kFrame);
+    // Each frame a pass takes two temporaries of the screen's size and gives them back; the
+    // screen changes size every third frame.
+    std::vector<ObjectPtr<RenderTexture>> made;
+    for (int size = 1; size <= 5; ++size) {
+        for (int frame = 0; frame < 3; ++frame) {
+            const auto a = RenderTexture::GetTemporary(100 * size, 50);
+            const auto b = RenderTexture::GetTemporary(100 * size, 50);
+            RenderTexture::ReleaseTemporary(a);
+            RenderTexture::ReleaseTemporary(b);
+            if (frame == 0) {
+                made.insert(made.end(), {a, b});
+            } else {
+                EXPECT_TRUE(a == made[made.size() - 2] || a == made.back()) << "reused";
+            }
+            player.Step(kFrame);
+        }
+    }
+    EXPECT_EQ(RenderTexture::TemporaryLiveCount(), 0u);
+    for (int frame = 0; frame <= RenderTexture::kTemporaryIdleFrames; ++frame) {
+        player.Step(kFrame);
+    }
+    EXPECT_EQ(RenderTexture::TemporaryMadeCount(), 0u);
+    for (const auto& texture : made) {
+        EXPECT_FALSE(texture);
+    }
+}
+
 TEST(RenderTests, CamerasRenderByDepthAndTellVisibleObjectsAndTheirEffects) {
     Player player;
     Events().clear();

@@ -4,6 +4,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Player.h"
 #include "platform/engine/Time.h"
+#include "tests/engine/EngineTestSupport.h"
 
 #include <gtest/gtest.h>
 #include <stdexcept>
@@ -212,6 +213,80 @@ TEST_F(TaskTest, AwaitingAChildRunsItAtOnceAndContinuesWhenItFinishes) {
     EXPECT_EQ(g_log, (std::vector<std::string>{"parent begins", "step1", "-frame-", "Update",
                                                "step2", "LateUpdate", "-frame-", "Update", "done",
                                                "parent ends", "LateUpdate"}));
+}
+
+Task ThrowsAfter(int frames) {
+    Guard guard;
+    for (int i = 0; i < frames; ++i) {
+        co_await NextFrame();
+    }
+    throw std::runtime_error("child failed");
+}
+
+Task CatchesChild(int frames) {
+    try {
+        co_await ThrowsAfter(frames);
+        Mark("child succeeded");
+    } catch (const std::runtime_error& e) {
+        Mark(std::string("caught ") + e.what());
+    }
+}
+
+Task PassesChildOn(int frames) {
+    co_await ThrowsAfter(frames);
+    Mark("child succeeded");
+}
+
+Task Outer(int frames) {
+    co_await PassesChildOn(frames);
+    Mark("middle succeeded");
+}
+
+// The error and exception lines logged while it lives.
+struct LoggedErrors : enginetest::LogCapture {
+    LoggedErrors() : enginetest::LogCapture({LogType::Error, LogType::Exception}) {}
+};
+
+TEST_F(TaskTest, AChildsErrorIsRethrownInTheParentAndLoggedOnlyWhereNotCaught) {
+    struct Case {
+        Task (*parent)(int frames);
+        std::vector<std::string> marks;  // what the tasks mark
+        std::vector<std::string> logged; // the error and exception lines
+    };
+    const Case cases[] = {
+        {&CatchesChild, {"caught child failed"}, {}},
+        {&Outer, {}, {"std::runtime_error: child failed"}}, // neither parent goes on
+    };
+    Frame();
+    for (const Case& c : cases) {
+        for (const int frames : {0, 1}) {
+            SCOPED_TRACE("the child throws after " + std::to_string(frames) + " frames");
+            LoggedErrors errors;
+            g_log.clear();
+            TaskRef task = host->StartTask(c.parent(frames));
+            Frame();
+            Frame();
+            EXPECT_FALSE(task.IsRunning());
+            std::erase_if(g_log, [](const std::string& mark) {
+                return mark == "-frame-" || mark.ends_with("Update");
+            });
+            EXPECT_EQ(g_log, c.marks);
+            EXPECT_EQ(errors.lines, c.logged);
+            EXPECT_EQ(Guard::live, 0);
+        }
+    }
+}
+
+TEST_F(TaskTest, AChildsErrorIsLoggedWhenItsParentWasStopped) {
+    Frame();
+    LoggedErrors errors;
+    TaskRef parent = host->StartTask(PassesChildOn(1));
+    host->StopTask(parent);
+    EXPECT_EQ(Guard::live, 1) << "the child runs on";
+    Frame();
+    EXPECT_EQ(errors.lines, (std::vector<std::string>{"std::runtime_error: child failed"}));
+    EXPECT_EQ(std::count(g_log.begin(), g_log.end(), "child succeeded"), 0);
+    EXPECT_EQ(Guard::live, 0);
 }
 
 Task WaitFor(TaskRef other) {

@@ -1,12 +1,15 @@
 #include "platform/base/Errors.h"
 #include "platform/engine/Application.h"
 #include "platform/io/File.h"
+#include "platform/io/IoPool.h"
 #include "src/foundation/Utils.h"
 #include "tests/foundation/MainQueuePump.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TempFolder.h"
 
+#include <future>
 #include <gtest/gtest.h>
+#include <map>
 #include <optional>
 #include <string>
 #include <thread>
@@ -137,6 +140,27 @@ TEST_F(UtilsTests, SaveToCachedMakesMissingFolders) {
         [&](std::optional<io::Bytes> b, const std::string&) { got = std::move(b); }));
     ASSERT_TRUE(DrainUntil([&] { return got.has_value(); }));
     EXPECT_EQ(*got, content);
+}
+
+TEST_F(UtilsTests, ALoadRightAfterASaveSeesTheSavedBytes) {
+    io::File::WriteAllBytes(At("existing.bin"), Filled(100, 5));
+    // Every thread of the pool is held, so that the saves are still pending at the loads.
+    std::promise<void> gate;
+    const auto held = gate.get_future().share();
+    for (std::size_t i = 0; i < io::IoPool::Shared().ThreadCount(); ++i) {
+        io::IoPool::Shared().Submit([held] { held.wait(); });
+    }
+    std::map<std::string, io::Bytes> loaded;
+    for (const std::string url : {"new.bin", "existing.bin"}) {
+        Utils::Save(url, Filled(10, 42));
+        EXPECT_TRUE(Utils::Load(url, [&loaded, url](std::optional<io::Bytes> bytes) {
+            loaded[url] = bytes.value_or(io::Bytes{});
+        })) << url;
+    }
+    gate.set_value();
+    ASSERT_TRUE(DrainUntil([&] { return loaded.size() == 2; }));
+    EXPECT_EQ(loaded["new.bin"], Filled(10, 42));
+    EXPECT_EQ(loaded["existing.bin"], Filled(10, 42));
 }
 
 TEST_F(UtilsTests, SavingFewerBytesOverALongerFileLeavesOnlyThem) {

@@ -7,7 +7,9 @@
 #include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <future>
 #include <gtest/gtest.h>
+#include <map>
 #include <mutex>
 #include <thread>
 
@@ -157,6 +159,40 @@ TEST(IoPoolTests, ErrorsEscapingAJobReachTheHandler) {
     pool.Shutdown();
     EXPECT_EQ(reported, "disk on fire");
     EXPECT_TRUE(after) << "the pool thread survives a throwing job";
+}
+
+TEST(IoPoolTests, AReadWaitsBehindThePendingAtomicWritesOfItsPath) {
+    TempFolder dir;
+    io::IoPool pool(1);
+    io::MainThreadQueue queue;
+    // The pool's one thread is held, so that the writes below are still pending at the reads.
+    std::promise<void> gate;
+    pool.Submit([held = gate.get_future().share()] { held.wait(); });
+    const std::string fresh = dir / "fresh.bin";
+    const std::string existing = dir / "existing.bin";
+    io::File::WriteAllText(existing, "old");
+    std::map<std::string, std::string> read;
+    for (const std::string& path : {fresh, existing}) {
+        EXPECT_FALSE(pool.HasPendingWrites(path));
+        pool.WriteAtomicAsync(path, ToBytes("first"), nullptr, queue);
+        pool.WriteAtomicAsync(path, ToBytes("saved"), nullptr, queue);
+        EXPECT_TRUE(pool.HasPendingWrites(path));
+        pool.ReadAsync(
+            path,
+            [&read, path](const io::IoStatus& status, io::Bytes bytes) {
+                read[path] = status.Ok() ? std::string(bytes.begin(), bytes.end()) : status.error;
+            },
+            queue);
+    }
+    gate.set_value();
+    ASSERT_TRUE(WaitFor([&] {
+        queue.Drain();
+        return read.size() == 2;
+    }));
+    EXPECT_EQ(read[fresh], "saved");
+    EXPECT_EQ(read[existing], "saved");
+    EXPECT_FALSE(pool.HasPendingWrites(fresh));
+    EXPECT_FALSE(pool.HasPendingWrites(existing));
 }
 
 TEST(MainThreadQueueTests, AThrowingItemLeavesTheRestQueuedInOrder) {

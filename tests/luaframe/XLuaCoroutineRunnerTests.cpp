@@ -1,5 +1,6 @@
 #include "src/luaframe/XLuaCoroutineRunner.h"
 #include "tests/luaframe/LuaWorld.h"
+#include "tests/support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -70,6 +71,21 @@ TEST_F(XLuaCoroutineRunnerTests, RoutineRunsToItsEndBeforeTheCallback) {
     EXPECT_GE(frames, 3);
     EXPECT_LE(frames, 4);
     env().DoString("assert(table.concat(Steps) == 'abc')");
+}
+
+TEST_F(XLuaCoroutineRunnerTests, ARoutineThatRaisesIsLoggedOnceAndNotCalledBack) {
+    testsupport::LogCapture log;
+    env().DoString(R"(
+        local routine = coroutine.create(function()
+            coroutine.yield()
+            error('routine broke')
+        end)
+        runner:YieldAndCallback(routine, Done)
+    )");
+    EXPECT_EQ(FramesUntilCalled(0.1f), -1);
+    const auto errors = log.Texts(engine::LogType::Exception);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("routine broke"), std::string::npos) << errors[0];
 }
 
 TEST_F(XLuaCoroutineRunnerTests, TheWaitDiesWithItsComponent) {

@@ -192,6 +192,30 @@ TEST_F(HttpClientThreadingTest, BodiesPastTheirBoundAreRefused) {
     EXPECT_THROW(sent.SetMaxBodySize(1), engine::InvalidOperationException);
 }
 
+TEST_F(HttpClientThreadingTest, LocalBodiesPastTheirBoundAreRefusedToo) {
+    testfiles::TempFolder dir;
+    const std::string content(100, 'l');
+    io::File::WriteAllText(dir / "local.bin", content);
+    testfiles::MakeZip(dir / "game.apk", {{"assets/local.bin", content}});
+    for (const std::string& url : {"file://" + (dir / "local.bin"),
+                                   "jar:file://" + (dir / "game.apk") + "!/assets/local.bin"}) {
+        SCOPED_TRACE(url);
+        auto refused = HttpRequest::Get(url);
+        refused.SetMaxBodySize(99);
+        refused.Send(client);
+        ASSERT_TRUE(PumpUntil(client, [&] { return refused.IsDone(); }));
+        EXPECT_EQ(refused.Result(), RequestResult::ConnectionError);
+        EXPECT_NE(refused.Error().find("than the 99 "), std::string::npos) << refused.Error();
+        EXPECT_TRUE(refused.Data().empty());
+        // Up to the bound is fine.
+        auto taken = HttpRequest::Get(url);
+        taken.SetMaxBodySize(100);
+        taken.Send(client);
+        ASSERT_TRUE(PumpUntil(client, [&] { return taken.IsDone(); }));
+        EXPECT_EQ(taken.Text(), content) << taken.Error();
+    }
+}
+
 TEST_F(HttpClientThreadingTest, HandlersCompleteOnceOnThePumpingThreadAfterPreparing) {
     auto record = std::make_shared<WatchingHandler::Record>();
     auto request = Watched(server.Url("/small"), record);

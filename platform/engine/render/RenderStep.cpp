@@ -46,24 +46,40 @@ std::vector<ObjectPtr<Renderer>>& RendererScratch(int level) {
 }
 
 // The camera's own image, which its image effects read; one per camera, kept between frames.
+struct CameraImage {
+    ObjectPtr<Camera> camera;
+    ObjectPtr<RenderTexture> texture;
+};
+
+std::vector<CameraImage>& CameraImages() {
+    static std::vector<CameraImage> images;
+    return images;
+}
+
+// Drops the images of the cameras that match, destroying them: an image outlives no camera
+// and no size of its camera.
+template <class Pred> void DropImages(Pred&& drop) {
+    std::erase_if(CameraImages(), [&](const CameraImage& image) {
+        if (!drop(image))
+            return false;
+        // At the end of the frame: an effect of this frame may still read it.
+        Object::Destroy(image.texture);
+        return true;
+    });
+}
+
 ObjectPtr<RenderTexture> SourceFor(Camera& camera) {
-    struct Entry {
-        ObjectPtr<Camera> camera;
-        ObjectPtr<RenderTexture> texture;
-    };
-    static std::vector<Entry> sources;
-    std::erase_if(sources, [](const Entry& e) { return !e.camera || !e.texture; });
     const auto target = camera.GetTargetTexture();
     const int width = target ? target->Width() : Screen::Width();
     const int height = target ? target->Height() : Screen::Height();
-    for (Entry& entry : sources)
-        if (entry.camera.Get() == &camera && entry.texture->Width() == width &&
-            entry.texture->Height() == height)
-            return entry.texture;
-    std::erase_if(sources, [&](const Entry& e) { return e.camera.Get() == &camera; });
+    for (CameraImage& image : CameraImages())
+        if (image.camera.Get() == &camera && image.texture && image.texture->Width() == width &&
+            image.texture->Height() == height)
+            return image.texture;
+    DropImages([&](const CameraImage& image) { return image.camera.Get() == &camera; });
     auto texture = Object::CreateAsset<RenderTexture>(width, height, 24);
     texture->SetName("CameraImage");
-    sources.push_back({ObjectPtr<Camera>(&camera), texture});
+    CameraImages().push_back({ObjectPtr<Camera>(&camera), texture});
     return texture;
 }
 
@@ -74,6 +90,8 @@ ObjectPtr<Camera> RenderStep::CurrentCamera() noexcept {
 }
 
 void RenderStep::RenderFrame() {
+    DropImages([](const CameraImage& image) { return !image.camera || !image.texture; });
+    RenderTexture::DropIdleTemporaries();
     // Copied: a render may enable or disable cameras. The scratch keeps its capacity.
     static std::vector<ObjectPtr<Camera>> order;
     const auto enabled = Camera::Enabled();

@@ -1,5 +1,7 @@
 #include "platform/engine/render/RenderTexture.h"
 
+#include "platform/engine/Time.h"
+
 #include <algorithm>
 #include <vector>
 
@@ -9,6 +11,7 @@ namespace {
 struct Pooled {
     ObjectPtr<RenderTexture> texture;
     bool taken = false;
+    int releasedFrame = 0; // the frame of the last release
 };
 
 // The pool refers to textures by handle: textures of a player that has ended read as missing and
@@ -45,10 +48,23 @@ void RenderTexture::ReleaseTemporary(ObjectPtr<RenderTexture> texture) {
     for (Pooled& entry : Pool())
         if (entry.texture == texture && entry.taken) {
             entry.taken = false;
+            entry.releasedFrame = Time::FrameCount();
             // A released temporary keeps the filter it is made with.
             texture->m_filter = FilterMode::Bilinear;
             return;
         }
+}
+
+void RenderTexture::DropIdleTemporaries() {
+    const int frame = Time::FrameCount();
+    std::erase_if(Pool(), [frame](const Pooled& entry) {
+        if (!entry.texture)
+            return true;
+        if (entry.taken || frame - entry.releasedFrame <= kTemporaryIdleFrames)
+            return false;
+        Object::DestroyImmediate(entry.texture); // free: nobody holds it but by a weak handle
+        return true;
+    });
 }
 
 std::size_t RenderTexture::TemporaryLiveCount() noexcept {

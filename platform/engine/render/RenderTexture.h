@@ -1,7 +1,8 @@
 // A render texture: the target a camera renders into or a full-screen pass draws into. Headless,
 // it holds no pixels, only its description. GetTemporary / ReleaseTemporary hand out pooled
 // textures: a released one is reused by the next request of the same description, so a steady
-// frame that takes and releases temporaries makes none.
+// frame that takes and releases temporaries makes none; one not asked for again during
+// kTemporaryIdleFrames frames is destroyed, so sizes no longer used (a resized screen) go.
 #pragma once
 
 #include "platform/engine/Object.h"
@@ -38,8 +39,13 @@ public:
     static void ReleaseTemporary(ObjectPtr<RenderTexture> texture);
     // Temporaries taken and not yet released.
     static std::size_t TemporaryLiveCount() noexcept;
-    // Temporaries ever made (live or pooled), for tests that check reuse.
+    // Temporaries made and not yet destroyed (live or pooled), for tests that check reuse.
     static std::size_t TemporaryMadeCount() noexcept;
+    // Frames a released temporary stays pooled without being taken again.
+    static constexpr int kTemporaryIdleFrames = 10;
+    // Destroys the pooled temporaries idle for longer than kTemporaryIdleFrames; the render step
+    // calls it once per frame.
+    static void DropIdleTemporaries();
 
 private:
     int m_width;
