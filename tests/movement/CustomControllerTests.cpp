@@ -269,6 +269,36 @@ TEST_F(MovementTest, NoClimbingUpASteepSlopeButAcrossAndDownAreKept) {
     }
 }
 
+TEST_F(MovementTest, SteepGroundIsGroundedOnlyByWalkableGroundDownItWithinReach) {
+    // The feet sphere touching a 70 degree face at three heights: the current ground is the
+    // face (distance 0, too steep), the far ray meets the face again, so only the flush record
+    // (the floor where the face ends) can ground the character, and only within the distance
+    // asked. Near the foot the full-size sphere on the floor sits above the flush ray's origin;
+    // the record still keeps the distance to it.
+    const SlopeOnFloor slope;
+    for (float h : {0.1f, 0.5f, 1.5f}) {
+        Character c = Bare(slope.Resting(h));
+        const auto& k = *c.controller;
+        const std::string at = "at height " + std::to_string(h);
+        ASSERT_TRUE(k._currentGround.isValid) << at;
+        EXPECT_NEAR(k._currentGround.distance, 0.0f, kTolerance) << at;
+        EXPECT_NEAR(Vector3::Angle(k._currentGround.normal, Vector3::up), SlopeOnFloor::kAngle,
+                    0.01f)
+            << at;
+        ASSERT_TRUE(k._farGround.isValid) << at;
+        EXPECT_NEAR(Vector3::Angle(k._farGround.normal, Vector3::up), SlopeOnFloor::kAngle, 0.01f)
+            << at;
+        ASSERT_TRUE(k._flushGround.isValid) << at;
+        ExpectNear(k._flushGround.normal, Vector3::up, 1e-5f, at);
+        const float flush = slope.FlushDistance(h);
+        EXPECT_NEAR(k._flushGround.distance, flush, kTolerance) << at;
+        for (float d : {0.01f, 0.3f, 0.5f}) {
+            EXPECT_EQ(c.controller->IsGrounded(d), flush < d) << at << ", within " << d;
+        }
+        Object::DestroyImmediate(c.object.Get());
+    }
+}
+
 TEST_F(MovementTest, LevelGroundNeverStartsTheFlushRay) {
     MakeBox("Floor", Vector3(0, -0.5f, 0), Vector3(20, 1, 20));
     MakeBox("Step", Vector3(0.5f, 0.5f, 5), Vector3(1, 1, 4)); // a ledge to hang over

@@ -183,6 +183,27 @@ TEST_F(MovementTest, WalkingOffALedgeBeyondReachFalls) {
     EXPECT_LT(c.Position().y, 0.0f);
 }
 
+TEST_F(MovementTest, LetGoOnASteepSlopeItRestsOnlyWithinReachOfTheFloorBelow) {
+    // Idle adds no gravity and keeps the character while ground is maintained within 0.5; on
+    // ground too steep to stand on that is the floor down the face (the flush record). Let go
+    // where that floor is within 0.5 it stays; higher up it falls, slides down the face and
+    // lands in the corner, touching the floor and the face.
+    const SlopeOnFloor slope;
+    struct Case {
+        float height;
+        bool stays;
+    } cases[] = {{0.5f, true}, {0.6f, false}, {1.5f, false}};
+    for (const Case& k : cases) {
+        ASSERT_EQ(slope.FlushDistance(k.height) < 0.5f, k.stays) << k.height;
+        Character c = MakeCharacter(slope.Resting(k.height));
+        Frames(120);
+        const std::string what = "let go at " + std::to_string(k.height);
+        EXPECT_EQ(c.machine->currentState(), States::Idle) << what;
+        ExpectNear(c.Position(), slope.Resting(k.stays ? k.height : 0.0f), kTolerance, what);
+        Object::DestroyImmediate(c.object.Get());
+    }
+}
+
 TEST_F(MovementTest, StateChangesRecordThePreviousStateAndRunOnce) {
     MakeBox("Ground", Vector3(0, -0.5f, 0), Vector3(20, 1, 20));
     Character c = MakeCharacter(Vector3(0, 0, 0));
