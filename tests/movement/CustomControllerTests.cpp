@@ -8,6 +8,7 @@
 #include "src/movement/LayersManager.h"
 #include "tests/engine/EngineTestSupport.h"
 #include "tests/movement/MovementTestScene.h"
+#include "tests/physics/FloorAndWallMesh.h"
 
 #include <cmath>
 
@@ -295,6 +296,23 @@ TEST_F(MovementTest, SteepGroundIsGroundedOnlyByWalkableGroundDownItWithinReach)
         for (float d : {0.01f, 0.3f, 0.5f}) {
             EXPECT_EQ(c.controller->IsGrounded(d), flush < d) << at << ", within " << d;
         }
+        Object::DestroyImmediate(c.object.Get());
+    }
+}
+
+TEST_F(MovementTest, AgainstAMeshWallTheProbeFindsTheFloorOfTheSameMesh) {
+    // The feet sphere touching a wall of the mesh that also holds the floor: the probe sphere
+    // (0.475) runs down 0.025 beside the wall and meets the floor straight below.
+    const physicstest::FloorAndWall scene(kGroundLayer);
+    for (float height : {3.0f, 5.0f}) {
+        const Vector3 start = Vector3(0, height, 0) + scene.out * kRadius;
+        Character c = Bare(start);
+        const auto& ground = c.controller->_currentGround;
+        ASSERT_TRUE(ground.isValid) << height;
+        EXPECT_NEAR(ground.distance, height, kTolerance);
+        ExpectNear(ground.point, Vector3(start.x, 0, start.z), kTolerance, "floor below");
+        ExpectNear(ground.normal, Vector3::up, 1e-5f, "floor normal");
+        EXPECT_FALSE(c.controller->_farGround.isValid);
         Object::DestroyImmediate(c.object.Get());
     }
 }
