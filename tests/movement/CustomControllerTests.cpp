@@ -103,17 +103,27 @@ TEST_F(MovementTest, AClosestPointAtTheWorldOriginIsNeverPushedOutOf) {
     ExpectNear(beside.Position(), Vector3(0.5f, 0, 0), kTolerance, "pushed up");
 }
 
-TEST_F(MovementTest, RestingAgainstAWallUsesEveryPushBackPass) {
-    MakeBox("Floor", Vector3(0, -0.5f, 0), Vector3(20, 1, 20));
-    MakeBox("Wall", Vector3(3.5f, 2, 0), Vector3(1, 4, 10)); // face x = 3
-    Character c = Bare(Vector3(2.5f, 0, 1)); // touching the face, not reaching into it
-    // The wall is met by every pass (a contact, though nothing moves): the last overlap query
-    // of the frame still holds it and the character has not moved.
-    for (int passes : {1, 2, 5}) {
-        c.controller->recursivePushBack = passes;
+TEST_F(MovementTest, EveryPassThatMeetsAColliderIsFollowedByAnother) {
+    // A lone feet sphere reaching 0.3 into the floor, under a wall whose face (x = 5.45) ends
+    // 0.45 above the floor: at the start the sphere misses the wall's lower edge (0.515 from
+    // its centre). The first pass lifts it out of the floor, into reach of the face; only a
+    // second pass moves it out of the wall, 0.05 back. From then on it rests against both, which
+    // every further pass meets without moving it.
+    MakeBox("Floor", Vector3(5, -0.5f, 5), Vector3(20, 1, 20));
+    MakeBox("Wall", Vector3(5.95f, 2.45f, 5), Vector3(1, 4, 10));
+    struct Case {
+        int passes;
+        Vector3 end;
+    } cases[] = {{1, {5, 0, 5}}, {2, {4.95f, 0, 5}}, {5, {4.95f, 0, 5}}};
+    for (const Case& k : cases) {
+        Character c = Bare(Vector3(5, -0.3f, 5), 1);
+        c.controller->recursivePushBack = k.passes;
         Collide(c);
-        ExpectNear(c.Position(), Vector3(2.5f, 0, 1), 1e-4f, "resting");
-        EXPECT_EQ(c.controller->overlappingColliders.size(), 2u); // feet sphere: wall and floor
+        ExpectNear(c.Position(), k.end, 1e-4f, std::to_string(k.passes) + " passes");
+        if (k.passes > 1) {
+            EXPECT_EQ(c.controller->overlappingColliders.size(), 2u); // resting on both
+        }
+        Object::DestroyImmediate(c.object.Get());
     }
 }
 
@@ -215,10 +225,7 @@ struct SteepSlope {
 
 // A plane turned 70 degrees from level, rising towards +x, and a floor at y = -5 under it.
 SteepSlope MakeSteepSlope() {
-    Quaternion tilt = Quaternion::AngleAxis(70.0f, Vector3::forward);
-    if ((tilt * Vector3::up).x > 0.0f) {
-        tilt = Quaternion::AngleAxis(-70.0f, Vector3::forward);
-    }
+    const Quaternion tilt = RisingTowardsX(70.0f);
     SteepSlope s;
     s.n = tilt * Vector3::up;
     const Vector3 center(0, -0.5f, 0);
@@ -235,15 +242,21 @@ TEST_F(MovementTest, NoClimbingUpASteepSlopeButAcrossAndDownAreKept) {
     // The feet sphere touching the slope: centre one radius out along its normal.
     const Vector3 rest = slope.surfacePoint + slope.n * kRadius - Vector3::up * kRadius;
     const Vector3 uphill = -slope.downhill;
+    // Climbing keeps only the move's share along the level line across the slope, measured
+    // along Cross(up, n), whose length is the sine of the slope angle: that share comes back
+    // scaled by the sine squared.
+    const float sine = std::sin(70.0f * Mathf::Deg2Rad);
     struct Case {
         const char* what;
         Vector3 move;
-        bool kept;
+        Vector3 kept;
     } cases[] = {
-        {"up the slope", uphill * 0.1f, false},
-        {"horizontally into the slope", Vector3(0.1f, 0, 0), false},
-        {"down the slope", slope.downhill * 0.1f, true},
-        {"across and a little down", (slope.across + slope.downhill * 0.2f) * 0.1f, true},
+        {"up the slope", uphill * 0.1f, Vector3::zero},
+        {"horizontally into the slope", Vector3(0.1f, 0, 0), Vector3::zero},
+        {"up and across", (uphill + slope.across) * 0.1f, slope.across * (0.1f * sine * sine)},
+        {"down the slope", slope.downhill * 0.1f, slope.downhill * 0.1f},
+        {"across and a little down", (slope.across + slope.downhill * 0.2f) * 0.1f,
+         (slope.across + slope.downhill * 0.2f) * 0.1f},
     };
     for (const Case& k : cases) {
         Character c = Bare(rest);
@@ -255,17 +268,12 @@ TEST_F(MovementTest, NoClimbingUpASteepSlopeButAcrossAndDownAreKept) {
         c.controller->initialPosition = rest;
         c.transform().SetPosition(rest + k.move);
         c.controller->CollideWithWorld();
-        const Vector3 moved = c.Position() - rest;
         // Whatever happens, the sphere stays on the slope's surface.
         EXPECT_NEAR(
             Vector3::Dot(c.Position() + Vector3::up * kRadius - slope.surfacePoint, slope.n),
             kRadius, kTolerance)
             << k.what;
-        if (k.kept) {
-            ExpectNear(moved, k.move, kTolerance, k.what);
-        } else {
-            EXPECT_LT(Vector3::Dot(moved, Vector3::up), kTolerance) << k.what;
-        }
+        ExpectNear(c.Position() - rest, k.kept, kTolerance, k.what);
         Object::DestroyImmediate(c.object.Get());
     }
 }

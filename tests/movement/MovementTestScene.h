@@ -82,6 +82,12 @@ inline Character MakeCharacter(const Vector3& position, const Vector3& forward =
     return c;
 }
 
+// The turn about z that tilts level ground by `angle` degrees so that it rises towards +x.
+inline Quaternion RisingTowardsX(float angle) {
+    const Quaternion tilt = Quaternion::AngleAxis(angle, Vector3::forward);
+    return (tilt * Vector3::up).x > 0.0f ? Quaternion::AngleAxis(-angle, Vector3::forward) : tilt;
+}
+
 // A slope turned 70 degrees from level, rising towards +x out of a floor whose top is y = 0;
 // its face meets the floor along the z axis. Steeper than the default slope limit of 60.
 struct SlopeOnFloor {
@@ -89,10 +95,7 @@ struct SlopeOnFloor {
     Vector3 n; // the face's outward normal, up and towards -x
 
     SlopeOnFloor() {
-        Quaternion tilt = Quaternion::AngleAxis(kAngle, Vector3::forward);
-        if ((tilt * Vector3::up).x > 0.0f) {
-            tilt = Quaternion::AngleAxis(-kAngle, Vector3::forward);
-        }
+        const Quaternion tilt = RisingTowardsX(kAngle);
         n = tilt * Vector3::up;
         MakeBox("Slope", -n * 0.5f, Vector3(60, 1, 60), tilt);
         MakeBox("Floor", Vector3(0, -0.5f, 0), Vector3(100, 1, 100));

@@ -80,10 +80,7 @@ TEST_F(MovementTest, AnUnsetVisualChildDoesNotStopTheFrame) {
 
 TEST_F(MovementTest, WalkingUpARampKeepsTheFeetSphereOnItsSurface) {
     // A box turned 30 degrees about z; its top face rises towards +x.
-    Quaternion tilt = Quaternion::AngleAxis(30.0f, Vector3::forward);
-    if ((tilt * Vector3::up).x > 0.0f) {
-        tilt = Quaternion::AngleAxis(-30.0f, Vector3::forward);
-    }
+    const Quaternion tilt = RisingTowardsX(30.0f);
     const Vector3 n = tilt * Vector3::up;
     const Vector3 center(0, -0.5f, 0);
     MakeBox("Ramp", center, Vector3(40, 1, 10), tilt);
