@@ -6,6 +6,7 @@
 #include "platform/physics/MeshCollider.h"
 #include "platform/physics/SphereCollider.h"
 #include "src/movement/LayersManager.h"
+#include "src/movement/MovementMath.h"
 #include "tests/engine/EngineTestSupport.h"
 #include "tests/movement/MovementTestScene.h"
 #include "tests/physics/FloorAndWallMesh.h"
@@ -201,6 +202,73 @@ TEST_F(MovementTest, AMissedNearRayIsValidGroundWithAZeroNormal) {
     // Not steady ground (0.3 off centre is beyond half a radius), but the missed near ray
     // (distance 0) passes the near-ground test.
     EXPECT_TRUE(c.controller->IsGrounded(0.01f));
+}
+
+TEST_F(MovementTest, OnAnEdgeTheGroundIsSteadyWithinAShareOfTheRadiusThatGrowsWithItsSlope) {
+    // The feet sphere rests on the upper edge (x = 10, y = 0) of a mesh sheet rising towards it
+    // at `slope` degrees, its centre `beyond` past the edge over a floor 1 below. The far ray
+    // comes down on the sheet, so its slope sets how far off centre the ground point may be:
+    // (0.5 + 0.45 * clamp(slope / 60, 0, 1)) radii. The near ray falls past the edge to the
+    // floor, too far to ground the character within 0.5: only steady ground does.
+    MakeBox("Floor", Vector3(10, -1.5f, 5), Vector3(20, 1, 20));
+    struct Case {
+        float slope, beyond, slopeLimit;
+        bool steady;
+    } cases[] = {
+        {0, 0.22f, 60, true},   {0, 0.26f, 60, false}, {30, 0.33f, 60, true},
+        {30, 0.36f, 60, false}, {70, 0.43f, 80, true}, {70, 0.46f, 80, false},
+    };
+    for (const Case& k : cases) {
+        const float rise = std::tan(k.slope * Mathf::Deg2Rad);
+        const auto sheetHeight = [&](float x) {
+            return (x - 10) * rise;
+        };
+        ObjectPtr<Mesh> quad = Object::CreateAsset<Mesh>();
+        quad->vertices = {{6, sheetHeight(6), 3}, {6, sheetHeight(6), 7}, {10, 0, 7}, {10, 0, 3}};
+        quad->triangles = {0, 1, 2, 0, 2, 3};
+        auto sheet = Solid<physics::MeshCollider>("Sheet", Vector3::zero);
+        sheet->SetMesh(quad);
+        const float centerHeight = std::sqrt(kRadius * kRadius - k.beyond * k.beyond);
+        const Vector3 position(10 + k.beyond, centerHeight - kRadius, 5);
+        Character c = Bare(position);
+        // Probed again under the case's limit; not pushed: touching a sheet from behind (the
+        // steepest case) counts as being inside it.
+        c.controller->slopeLimit = k.slopeLimit;
+        c.controller->recursivePushBack = 0;
+        Collide(c);
+        const auto& r = *c.controller;
+        const std::string what =
+            std::to_string(k.slope) + " degrees, " + std::to_string(k.beyond) + " beyond the edge";
+        ASSERT_TRUE(r._currentGround.isValid) << what;
+        ASSERT_LE(r._currentGround.distance, 0.5f) << what;
+
+        // The rays by the probe's rule, from the recorded ground point p: the near ray from
+        // eight hundredths towards the centre (and 0.01 up), the far one from eight times the
+        // step away from it turned 80 degrees up.
+        const Vector3 p = r._currentGround.point;
+        const Vector3 toCenter =
+            movement_math::ProjectVectorOnPlane(Vector3::up, (position - p).Normalized() * 0.01f);
+        const Vector3 away =
+            Quaternion::AngleAxis(-80.0f, Vector3::Cross(toCenter, Vector3::up)) * -toCenter;
+        const Vector3 nearFrom = p + toCenter * 8.0f + Vector3::up * 0.01f;
+        const Vector3 farFrom = p + away * 8.0f;
+        ASSERT_GT(nearFrom.x, 10.0f) << what; // past the edge
+        ExpectNear(r._nearGround.point, Vector3(nearFrom.x, -1, nearFrom.z), kTolerance, what);
+        EXPECT_NEAR(r._nearGround.distance, nearFrom.y + 1, kTolerance) << what;
+        ASSERT_LT(farFrom.x, 10.0f) << what; // over the sheet
+        ExpectNear(r._farGround.point, Vector3(farFrom.x, sheetHeight(farFrom.x), farFrom.z),
+                   kTolerance, what);
+        EXPECT_NEAR(r._farGround.distance, farFrom.y - sheetHeight(farFrom.x), kTolerance) << what;
+        EXPECT_NEAR(Vector3::Angle(r._farGround.normal, Vector3::up), k.slope, 0.01f) << what;
+
+        const float off = Vector3::Distance(Vector3(p.x, position.y, p.z), position);
+        const float limit = (0.5f + 0.45f * std::fmin(k.slope / 60.0f, 1.0f)) * kRadius;
+        ASSERT_EQ(off <= limit, k.steady) << what << ": " << off << " against " << limit;
+        EXPECT_GT(std::fabs(off - limit), 0.005f) << what; // clear of the limit either way
+        EXPECT_EQ(c.controller->IsGrounded(0.5f), k.steady) << what;
+        Object::DestroyImmediate(c.object.Get());
+        Object::DestroyImmediate(&sheet->GetGameObject());
+    }
 }
 
 TEST_F(MovementTest, AGrazedEdgeDoesNotClampTheCharacterDown) {
