@@ -148,6 +148,54 @@ TEST_F(MovementTest, JumpRisesToTheApexOfTheDiscreteSumAndLands) {
     EXPECT_TRUE(c.controller->_isClamping);
 }
 
+TEST_F(MovementTest, AJumpLandsOnlyWhileDescending) {
+    // A ceiling 0.005 above the head holds the rising character down: each frame it is pushed
+    // back to 0.005 above the floor, within the 0.01 that acquiring ground asks for. It is
+    // still rising, so it keeps jumping, losing g dt of speed a frame, until it descends.
+    MakeBox("Ground", Vector3(0, -0.5f, 0), Vector3(20, 1, 20));
+    MakeBox("Ceiling", Vector3(0, 2.505f, 0), Vector3(20, 1, 20));
+    Character c = MakeCharacter(Vector3(1, 0, 2));
+    Frames(2);
+    c.input->Current.jump = true;
+    Frames(1);
+    c.input->Current.jump = false;
+    ASSERT_EQ(c.machine->currentState(), States::Jump);
+    const float v0 = std::sqrt(2.0f * 3.0f * 25.0f);
+    for (int frame = 1; frame <= 10; ++frame) {
+        Frames(1);
+        ASSERT_TRUE(c.controller->IsGrounded(0.01f)) << frame;
+        EXPECT_EQ(c.machine->currentState(), States::Jump) << frame;
+        EXPECT_NEAR(c.machine->moveDirection.y, v0 - 25.0f * kFrame * frame, 1e-3f) << frame;
+        EXPECT_NEAR(c.Position().y, 0.005f, kTolerance) << frame;
+    }
+    // The speed turns downward after ceil(v0 / (g dt)) = 30 updates; it lands on the next.
+    Frames(20);
+    EXPECT_EQ(c.machine->currentState(), States::Jump);
+    Frames(10);
+    EXPECT_EQ(c.machine->currentState(), States::Idle);
+    ExpectNear(c.Position(), Vector3(1, 0, 2), kTolerance, "landed");
+}
+
+TEST_F(MovementTest, AFallLandsKeepingOnlyItsSpeedAlongTheGround) {
+    // Walking off a ledge 20 high at full speed: beyond the ground cast's reach nothing clamps
+    // the character down, so it falls and meets the floor at speed; the landing keeps only the
+    // walking speed.
+    MakeBox("Floor", Vector3(0, -0.5f, 0), Vector3(20, 1, 60));
+    MakeBox("Ledge", Vector3(0, 10, -5), Vector3(20, 20, 10)); // top y = 20, edge at z = 0
+    Character c = MakeCharacter(Vector3(1, 20, -2));
+    c.input->Current.move = Vector3(0, 0, 1);
+    bool fell = false;
+    for (int frame = 0; frame < 300 && c.machine->currentState() != States::Idle; ++frame) {
+        Frames(1);
+        fell = fell || c.machine->currentState() == States::Fall;
+        c.input->Current.move = fell ? Vector3::zero : Vector3(0, 0, 1);
+    }
+    ASSERT_TRUE(fell);
+    ASSERT_EQ(c.machine->currentState(), States::Idle);
+    ExpectNear(c.machine->moveDirection, Vector3(0, 0, 4), 1e-4f, "speed on landing");
+    EXPECT_NEAR(c.Position().y, 0.0f, kTolerance);
+}
+
 TEST_F(MovementTest, ADropWithinReachIsSnappedInOneFrameThenFallsAndLands) {
     MakeBox("Floor", Vector3(0, -0.5f, 0), Vector3(20, 1, 60));
     MakeBox("Ledge", Vector3(0, 1, -5), Vector3(20, 2, 10)); // top y = 2, edge at z = 0
