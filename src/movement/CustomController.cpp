@@ -168,7 +168,8 @@ RaycastHit CustomController::SimulateSphereCast(RaycastHit hit, float smallerRad
                                                 const Vector3& origin, float fullRadius) const {
     const Vector3 up = Up();
     // A hit on a face that is (nearly) vertical gives no cosine to divide by; the floor keeps the
-    // rebuilt centre finite, and such a centre lies far above the origin (distance 0 below).
+    // rebuilt centre finite. Such a centre lies far above the origin: ProbeGround then takes the
+    // current ground as no distance down.
     const float cosine = std::fmax(std::cos(Vector3::Angle(hit.normal, up) * 0.017453292f), 1e-6f);
     const Vector3 center = hit.point + hit.normal * smallerRadius - up * (smallerRadius / cosine) +
                            up * (fullRadius / cosine);
