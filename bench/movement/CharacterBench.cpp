@@ -3,13 +3,16 @@
 // (BulletBaseline.h). Frames of the two sides are paired and interleaved in one run, both
 // uncapped (back to back) and paced at 60 frames per second (the player's way: work, then
 // sleep to the next tick). Reports the mean and median frame time of each side, the ratio, the
-// time per character and the heap allocations per frame of the product's steady state.
+// time per character and the heap allocations per frame of the product's steady state. First, a
+// case of its own: the ground probe's sweep over a triangle mesh against Bullet's
+// (MeshSweepCase.h).
 //
 //   fg_character_bench [characters=1000] [frames=300]
 #include "bench/common/AllocationCounter.h"
 #include "bench/common/Samples.h"
 #include "bench/movement/BenchCourse.h"
 #include "bench/movement/BulletBaseline.h"
+#include "bench/movement/MeshSweepCase.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/LayerMask.h"
 #include "platform/engine/Player.h"
@@ -115,6 +118,7 @@ int main(int argc, char** argv) {
     const int frames = argc > 2 ? std::atoi(argv[2]) : 300;
     const Course course = bench_course::MakeCourse(characters);
     Player player;
+    bench_course::RunMeshSweepCase(1000, frames);
     BuildProduct(course);
     bench_course::BulletBaseline baseline(course, characters);
     for (int i = 0; i < 30; ++i) { // Starts, then the walkers reach their circles

@@ -35,6 +35,48 @@ float CutDistance(float distance) noexcept {
                                                                         : distance;
 }
 
+// The share of the motion towards a touched triangle below which it counts as along it.
+constexpr float kAlongSlack = 1e-5f;
+
+// A sphere's sweep against a mesh: each triangle near the path solved exactly.
+bool SweepMesh(const ColliderBody& body, const Vector3& origin, const Vector3& direction,
+               float radius, float maxDistance, float& travelled, const Triangle*& met) {
+    std::vector<Triangle>& triangles = PhysicsWorld::Get().TriangleScratch();
+    const Vector3 end = origin + direction * maxDistance;
+    const Vector3 reach(radius, radius, radius);
+    body.TrianglesNear(Vector3::Min(origin, end) - reach, Vector3::Max(origin, end) + reach,
+                       triangles);
+    met = nullptr;
+    float nearest = maxDistance;
+    for (const Triangle& triangle : triangles) {
+        const Vector3 toSurface = detail::ClosestOnTriangle(triangle, origin) - origin;
+        const float gap = toSurface.Magnitude() - radius;
+        if (gap < -detail::kStartInsideSlack) {
+            return false; // starts overlapping the surface: the collider is not met at all
+        }
+        float along = 0.0f;
+        if (gap <= detail::kSweepContactGap) {
+            // Touching at the start: a hit at once when moving into this triangle; moving away
+            // from it or along it meets nothing here, though the rest of the mesh still may.
+            if (Vector3::Dot(toSurface, direction) <= kAlongSlack * toSurface.Magnitude()) {
+                continue;
+            }
+        } else if (!detail::SweepSphereTriangle(triangle, origin, direction, radius, nearest,
+                                                along)) {
+            continue;
+        }
+        if (met == nullptr || along < nearest) {
+            nearest = along;
+            met = &triangle;
+        }
+    }
+    if (met == nullptr) {
+        return false;
+    }
+    travelled = nearest;
+    return true;
+}
+
 } // namespace
 
 bool Physics::CastAgainst(ColliderBody& body, const Vector3& origin, const Vector3& direction,
@@ -53,33 +95,19 @@ bool Physics::CastAgainst(ColliderBody& body, const Vector3& origin, const Vecto
             hit.point = origin + direction * travelled;
             hit.normal = normal;
         } else {
-            std::vector<Triangle>& triangles = PhysicsWorld::Get().TriangleScratch();
-            const Vector3 end = origin + direction * maxDistance;
-            const Vector3 reach(radius, radius, radius);
-            body.TrianglesNear(Vector3::Min(origin, end) - reach, Vector3::Max(origin, end) + reach,
-                               triangles);
-            if (triangles.empty()) {
-                return false;
-            }
-            const auto distance = [&](const Vector3& p) {
-                return MinDistanceToTriangles(triangles, p);
-            };
-            if (!detail::SweepDistance(distance, origin, direction, radius, maxDistance,
-                                       /*convex=*/false, travelled)) {
+            const Triangle* met = nullptr;
+            if (!SweepMesh(body, origin, direction, radius, maxDistance, travelled, met)) {
                 return false;
             }
             const Vector3 center = origin + direction * travelled;
-            SurfacePoint surface;
-            detail::ClosestOnTriangles(triangles, center, surface);
-            hit.point = surface.point;
-            hit.normal = (center - surface.point).Normalized();
+            hit.point = detail::ClosestOnTriangle(*met, center);
+            hit.normal = (center - hit.point).Normalized();
         }
     } else {
         const auto distance = [&](const Vector3& p) {
             return detail::ClosestOnSolid(shape, p).distance;
         };
-        if (!detail::SweepDistance(distance, origin, direction, radius, maxDistance,
-                                   /*convex=*/true, travelled)) {
+        if (!detail::SweepDistance(distance, origin, direction, radius, maxDistance, travelled)) {
             return false;
         }
         const Vector3 center = origin + direction * travelled;

@@ -4,8 +4,10 @@
 // layer within the frame. Called by the movement components and the game logic; main thread.
 //
 // Shared rules: a ray or sphere cast never reports a collider it starts inside (or, for a
-// sphere, overlapping); rays meet only the front faces of mesh colliders; a sphere that touches
-// a collider within kTouchTolerance overlaps it.
+// sphere, overlapping); a sphere cast starting in touch with a mesh triangle and moving away
+// from it or along it does not meet that triangle, but still meets the rest of the mesh; rays
+// meet only the front faces of mesh colliders; a sphere that touches a collider within
+// kTouchTolerance overlaps it.
 #pragma once
 
 #include "platform/engine/LayerMask.h"

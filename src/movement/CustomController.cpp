@@ -168,17 +168,13 @@ RaycastHit CustomController::SimulateSphereCast(RaycastHit hit, float smallerRad
                                                 const Vector3& origin, float fullRadius) const {
     const Vector3 up = Up();
     // A hit on a face that is (nearly) vertical gives no cosine to divide by; the floor keeps the
-    // rebuilt centre finite, and such a centre lies far above the origin (distance 0 below).
+    // rebuilt centre finite. Such a centre lies far above the origin: ProbeGround then takes the
+    // current ground as no distance down.
     const float cosine = std::fmax(std::cos(Vector3::Angle(hit.normal, up) * 0.017453292f), 1e-6f);
     const Vector3 center = hit.point + hit.normal * smallerRadius - up * (smallerRadius / cosine) +
                            up * (fullRadius / cosine);
-    float distance = Vector3::Distance(origin, center);
-    // The rebuilt full-size sphere sits above where the cast started (a grazed edge): the
-    // ground is not below the character, so there is nothing to come down by.
-    if (distance < 1e-4f || Vector3::Dot(center - origin, up) > 0.0f) {
-        distance = 0.0f;
-    }
-    hit.distance = distance;
+    const float distance = Vector3::Distance(origin, center);
+    hit.distance = distance < 1e-4f ? 0.0f : distance;
     hit.point = center - hit.normal * fullRadius;
     return hit;
 }
@@ -193,7 +189,13 @@ void CustomController::ProbeGround() {
     if (!Physics::SphereCast(origin, smallerRadius, -up, hit, castDistance, LayersManager::walk)) {
         return;
     }
-    const RaycastHit rebuilt = SimulateSphereCast(hit, smallerRadius, origin, radius);
+    RaycastHit rebuilt = SimulateSphereCast(hit, smallerRadius, origin, radius);
+    // A grazed edge rebuilds the full-size sphere above where the cast started: that ground is
+    // not below the character, and clamping by the distance to it would pull the character
+    // down through it. Only this record is clamped by; the flush record keeps its distance.
+    if (Vector3::Dot(rebuilt.point + rebuilt.normal * radius - origin, up) > 0.0f) {
+        rebuilt.distance = 0.0f;
+    }
     _currentGround.SetGround(rebuilt.point, rebuilt.normal, rebuilt.distance, true);
 
     const Vector3 p = _currentGround.point;

@@ -6,8 +6,10 @@
 #include "platform/physics/MeshCollider.h"
 #include "platform/physics/SphereCollider.h"
 #include "src/movement/LayersManager.h"
+#include "src/movement/MovementMath.h"
 #include "tests/engine/EngineTestSupport.h"
 #include "tests/movement/MovementTestScene.h"
+#include "tests/physics/FloorAndWallMesh.h"
 
 #include <cmath>
 
@@ -102,17 +104,27 @@ TEST_F(MovementTest, AClosestPointAtTheWorldOriginIsNeverPushedOutOf) {
     ExpectNear(beside.Position(), Vector3(0.5f, 0, 0), kTolerance, "pushed up");
 }
 
-TEST_F(MovementTest, RestingAgainstAWallUsesEveryPushBackPass) {
-    MakeBox("Floor", Vector3(0, -0.5f, 0), Vector3(20, 1, 20));
-    MakeBox("Wall", Vector3(3.5f, 2, 0), Vector3(1, 4, 10)); // face x = 3
-    Character c = Bare(Vector3(2.5f, 0, 1)); // touching the face, not reaching into it
-    // The wall is met by every pass (a contact, though nothing moves): the last overlap query
-    // of the frame still holds it and the character has not moved.
-    for (int passes : {1, 2, 5}) {
-        c.controller->recursivePushBack = passes;
+TEST_F(MovementTest, EveryPassThatMeetsAColliderIsFollowedByAnother) {
+    // A lone feet sphere reaching 0.3 into the floor, under a wall whose face (x = 5.45) ends
+    // 0.45 above the floor: at the start the sphere misses the wall's lower edge (0.515 from
+    // its centre). The first pass lifts it out of the floor, into reach of the face; only a
+    // second pass moves it out of the wall, 0.05 back. From then on it rests against both, which
+    // every further pass meets without moving it.
+    MakeBox("Floor", Vector3(5, -0.5f, 5), Vector3(20, 1, 20));
+    MakeBox("Wall", Vector3(5.95f, 2.45f, 5), Vector3(1, 4, 10));
+    struct Case {
+        int passes;
+        Vector3 end;
+    } cases[] = {{1, {5, 0, 5}}, {2, {4.95f, 0, 5}}, {5, {4.95f, 0, 5}}};
+    for (const Case& k : cases) {
+        Character c = Bare(Vector3(5, -0.3f, 5), 1);
+        c.controller->recursivePushBack = k.passes;
         Collide(c);
-        ExpectNear(c.Position(), Vector3(2.5f, 0, 1), 1e-4f, "resting");
-        EXPECT_EQ(c.controller->overlappingColliders.size(), 2u); // feet sphere: wall and floor
+        ExpectNear(c.Position(), k.end, 1e-4f, std::to_string(k.passes) + " passes");
+        if (k.passes > 1) {
+            EXPECT_EQ(c.controller->overlappingColliders.size(), 2u); // resting on both
+        }
+        Object::DestroyImmediate(c.object.Get());
     }
 }
 
@@ -192,6 +204,73 @@ TEST_F(MovementTest, AMissedNearRayIsValidGroundWithAZeroNormal) {
     EXPECT_TRUE(c.controller->IsGrounded(0.01f));
 }
 
+TEST_F(MovementTest, OnAnEdgeTheGroundIsSteadyWithinAShareOfTheRadiusThatGrowsWithItsSlope) {
+    // The feet sphere rests on the upper edge (x = 10, y = 0) of a mesh sheet rising towards it
+    // at `slope` degrees, its centre `beyond` past the edge over a floor 1 below. The far ray
+    // comes down on the sheet, so its slope sets how far off centre the ground point may be:
+    // (0.5 + 0.45 * clamp(slope / 60, 0, 1)) radii. The near ray falls past the edge to the
+    // floor, too far to ground the character within 0.5: only steady ground does.
+    MakeBox("Floor", Vector3(10, -1.5f, 5), Vector3(20, 1, 20));
+    struct Case {
+        float slope, beyond, slopeLimit;
+        bool steady;
+    } cases[] = {
+        {0, 0.22f, 60, true},   {0, 0.26f, 60, false}, {30, 0.33f, 60, true},
+        {30, 0.36f, 60, false}, {70, 0.43f, 80, true}, {70, 0.46f, 80, false},
+    };
+    for (const Case& k : cases) {
+        const float rise = std::tan(k.slope * Mathf::Deg2Rad);
+        const auto sheetHeight = [&](float x) {
+            return (x - 10) * rise;
+        };
+        ObjectPtr<Mesh> quad = Object::CreateAsset<Mesh>();
+        quad->vertices = {{6, sheetHeight(6), 3}, {6, sheetHeight(6), 7}, {10, 0, 7}, {10, 0, 3}};
+        quad->triangles = {0, 1, 2, 0, 2, 3};
+        auto sheet = Solid<physics::MeshCollider>("Sheet", Vector3::zero);
+        sheet->SetMesh(quad);
+        const float centerHeight = std::sqrt(kRadius * kRadius - k.beyond * k.beyond);
+        const Vector3 position(10 + k.beyond, centerHeight - kRadius, 5);
+        Character c = Bare(position);
+        // Probed again under the case's limit; not pushed: touching a sheet from behind (the
+        // steepest case) counts as being inside it.
+        c.controller->slopeLimit = k.slopeLimit;
+        c.controller->recursivePushBack = 0;
+        Collide(c);
+        const auto& r = *c.controller;
+        const std::string what =
+            std::to_string(k.slope) + " degrees, " + std::to_string(k.beyond) + " beyond the edge";
+        ASSERT_TRUE(r._currentGround.isValid) << what;
+        ASSERT_LE(r._currentGround.distance, 0.5f) << what;
+
+        // The rays by the probe's rule, from the recorded ground point p: the near ray from
+        // eight hundredths towards the centre (and 0.01 up), the far one from eight times the
+        // step away from it turned 80 degrees up.
+        const Vector3 p = r._currentGround.point;
+        const Vector3 toCenter =
+            movement_math::ProjectVectorOnPlane(Vector3::up, (position - p).Normalized() * 0.01f);
+        const Vector3 away =
+            Quaternion::AngleAxis(-80.0f, Vector3::Cross(toCenter, Vector3::up)) * -toCenter;
+        const Vector3 nearFrom = p + toCenter * 8.0f + Vector3::up * 0.01f;
+        const Vector3 farFrom = p + away * 8.0f;
+        ASSERT_GT(nearFrom.x, 10.0f) << what; // past the edge
+        ExpectNear(r._nearGround.point, Vector3(nearFrom.x, -1, nearFrom.z), kTolerance, what);
+        EXPECT_NEAR(r._nearGround.distance, nearFrom.y + 1, kTolerance) << what;
+        ASSERT_LT(farFrom.x, 10.0f) << what; // over the sheet
+        ExpectNear(r._farGround.point, Vector3(farFrom.x, sheetHeight(farFrom.x), farFrom.z),
+                   kTolerance, what);
+        EXPECT_NEAR(r._farGround.distance, farFrom.y - sheetHeight(farFrom.x), kTolerance) << what;
+        EXPECT_NEAR(Vector3::Angle(r._farGround.normal, Vector3::up), k.slope, 0.01f) << what;
+
+        const float off = Vector3::Distance(Vector3(p.x, position.y, p.z), position);
+        const float limit = (0.5f + 0.45f * std::fmin(k.slope / 60.0f, 1.0f)) * kRadius;
+        ASSERT_EQ(off <= limit, k.steady) << what << ": " << off << " against " << limit;
+        EXPECT_GT(std::fabs(off - limit), 0.005f) << what; // clear of the limit either way
+        EXPECT_EQ(c.controller->IsGrounded(0.5f), k.steady) << what;
+        Object::DestroyImmediate(c.object.Get());
+        Object::DestroyImmediate(&sheet->GetGameObject());
+    }
+}
+
 TEST_F(MovementTest, AGrazedEdgeDoesNotClampTheCharacterDown) {
     // Resting on an edge with the centre 0.45 beyond it: the smaller cast sphere meets the
     // edge almost side-on and the full-size sphere rebuilt from it sits above the start.
@@ -214,10 +293,7 @@ struct SteepSlope {
 
 // A plane turned 70 degrees from level, rising towards +x, and a floor at y = -5 under it.
 SteepSlope MakeSteepSlope() {
-    Quaternion tilt = Quaternion::AngleAxis(70.0f, Vector3::forward);
-    if ((tilt * Vector3::up).x > 0.0f) {
-        tilt = Quaternion::AngleAxis(-70.0f, Vector3::forward);
-    }
+    const Quaternion tilt = RisingTowardsX(70.0f);
     SteepSlope s;
     s.n = tilt * Vector3::up;
     const Vector3 center(0, -0.5f, 0);
@@ -234,15 +310,21 @@ TEST_F(MovementTest, NoClimbingUpASteepSlopeButAcrossAndDownAreKept) {
     // The feet sphere touching the slope: centre one radius out along its normal.
     const Vector3 rest = slope.surfacePoint + slope.n * kRadius - Vector3::up * kRadius;
     const Vector3 uphill = -slope.downhill;
+    // Climbing keeps only the move's share along the level line across the slope, measured
+    // along Cross(up, n), whose length is the sine of the slope angle: that share comes back
+    // scaled by the sine squared.
+    const float sine = std::sin(70.0f * Mathf::Deg2Rad);
     struct Case {
         const char* what;
         Vector3 move;
-        bool kept;
+        Vector3 kept;
     } cases[] = {
-        {"up the slope", uphill * 0.1f, false},
-        {"horizontally into the slope", Vector3(0.1f, 0, 0), false},
-        {"down the slope", slope.downhill * 0.1f, true},
-        {"across and a little down", (slope.across + slope.downhill * 0.2f) * 0.1f, true},
+        {"up the slope", uphill * 0.1f, Vector3::zero},
+        {"horizontally into the slope", Vector3(0.1f, 0, 0), Vector3::zero},
+        {"up and across", (uphill + slope.across) * 0.1f, slope.across * (0.1f * sine * sine)},
+        {"down the slope", slope.downhill * 0.1f, slope.downhill * 0.1f},
+        {"across and a little down", (slope.across + slope.downhill * 0.2f) * 0.1f,
+         (slope.across + slope.downhill * 0.2f) * 0.1f},
     };
     for (const Case& k : cases) {
         Character c = Bare(rest);
@@ -254,17 +336,59 @@ TEST_F(MovementTest, NoClimbingUpASteepSlopeButAcrossAndDownAreKept) {
         c.controller->initialPosition = rest;
         c.transform().SetPosition(rest + k.move);
         c.controller->CollideWithWorld();
-        const Vector3 moved = c.Position() - rest;
         // Whatever happens, the sphere stays on the slope's surface.
         EXPECT_NEAR(
             Vector3::Dot(c.Position() + Vector3::up * kRadius - slope.surfacePoint, slope.n),
             kRadius, kTolerance)
             << k.what;
-        if (k.kept) {
-            ExpectNear(moved, k.move, kTolerance, k.what);
-        } else {
-            EXPECT_LT(Vector3::Dot(moved, Vector3::up), kTolerance) << k.what;
+        ExpectNear(c.Position() - rest, k.kept, kTolerance, k.what);
+        Object::DestroyImmediate(c.object.Get());
+    }
+}
+
+TEST_F(MovementTest, SteepGroundIsGroundedOnlyByWalkableGroundDownItWithinReach) {
+    // The feet sphere touching a 70 degree face at three heights: the current ground is the
+    // face (distance 0, too steep), the far ray meets the face again, so only the flush record
+    // (the floor where the face ends) can ground the character, and only within the distance
+    // asked. Near the foot the full-size sphere on the floor sits above the flush ray's origin;
+    // the record still keeps the distance to it.
+    const SlopeOnFloor slope;
+    for (float h : {0.1f, 0.5f, 1.5f}) {
+        Character c = Bare(slope.Resting(h));
+        const auto& k = *c.controller;
+        const std::string at = "at height " + std::to_string(h);
+        ASSERT_TRUE(k._currentGround.isValid) << at;
+        EXPECT_NEAR(k._currentGround.distance, 0.0f, kTolerance) << at;
+        EXPECT_NEAR(Vector3::Angle(k._currentGround.normal, Vector3::up), SlopeOnFloor::kAngle,
+                    0.01f)
+            << at;
+        ASSERT_TRUE(k._farGround.isValid) << at;
+        EXPECT_NEAR(Vector3::Angle(k._farGround.normal, Vector3::up), SlopeOnFloor::kAngle, 0.01f)
+            << at;
+        ASSERT_TRUE(k._flushGround.isValid) << at;
+        ExpectNear(k._flushGround.normal, Vector3::up, 1e-5f, at);
+        const float flush = slope.FlushDistance(h);
+        EXPECT_NEAR(k._flushGround.distance, flush, kTolerance) << at;
+        for (float d : {0.01f, 0.3f, 0.5f}) {
+            EXPECT_EQ(c.controller->IsGrounded(d), flush < d) << at << ", within " << d;
         }
+        Object::DestroyImmediate(c.object.Get());
+    }
+}
+
+TEST_F(MovementTest, AgainstAMeshWallTheProbeFindsTheFloorOfTheSameMesh) {
+    // The feet sphere touching a wall of the mesh that also holds the floor: the probe sphere
+    // (0.475) runs down 0.025 beside the wall and meets the floor straight below.
+    const physicstest::FloorAndWall scene(kGroundLayer);
+    for (float height : {3.0f, 5.0f}) {
+        const Vector3 start = Vector3(0, height, 0) + scene.out * kRadius;
+        Character c = Bare(start);
+        const auto& ground = c.controller->_currentGround;
+        ASSERT_TRUE(ground.isValid) << height;
+        EXPECT_NEAR(ground.distance, height, kTolerance);
+        ExpectNear(ground.point, Vector3(start.x, 0, start.z), kTolerance, "floor below");
+        ExpectNear(ground.normal, Vector3::up, 1e-5f, "floor normal");
+        EXPECT_FALSE(c.controller->_farGround.isValid);
         Object::DestroyImmediate(c.object.Get());
     }
 }

@@ -13,6 +13,7 @@
 #include "src/movement/CustomController.h"
 #include "src/movement/TesselPlayerMachine.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace movementtest {
@@ -80,6 +81,39 @@ inline Character MakeCharacter(const Vector3& position, const Vector3& forward =
     c.object->SetActive(true);
     return c;
 }
+
+// The turn about z that tilts level ground by `angle` degrees so that it rises towards +x.
+inline Quaternion RisingTowardsX(float angle) {
+    const Quaternion tilt = Quaternion::AngleAxis(angle, Vector3::forward);
+    return (tilt * Vector3::up).x > 0.0f ? Quaternion::AngleAxis(-angle, Vector3::forward) : tilt;
+}
+
+// A slope turned 70 degrees from level, rising towards +x out of a floor whose top is y = 0;
+// its face meets the floor along the z axis. Steeper than the default slope limit of 60.
+struct SlopeOnFloor {
+    static constexpr float kAngle = 70.0f;
+    Vector3 n; // the face's outward normal, up and towards -x
+
+    SlopeOnFloor() {
+        const Quaternion tilt = RisingTowardsX(kAngle);
+        n = tilt * Vector3::up;
+        MakeBox("Slope", -n * 0.5f, Vector3(60, 1, 60), tilt);
+        MakeBox("Floor", Vector3(0, -0.5f, 0), Vector3(100, 1, 100));
+    }
+    // The transform's place at height h with its feet sphere touching the face.
+    Vector3 Resting(float h) const {
+        const float centerHeight = h + kRadius;
+        return Vector3((kRadius - centerHeight * n.y) / n.x, h, 0);
+    }
+    // What the flush record measures there: the ray from 0.01 off the contact point down the
+    // face meets the floor; the full-size sphere on the floor there has its centre one radius
+    // above that point, and the distance is the one from the ray's origin to that centre.
+    float FlushDistance(float h) const {
+        const float originHeight = h + kRadius - n.y * kRadius + n.y * 0.01f;
+        const float along = originHeight / std::tan(kAngle * Mathf::Deg2Rad);
+        return std::sqrt(along * along + (originHeight - kRadius) * (originHeight - kRadius));
+    }
+};
 
 struct MovementTest : ::testing::Test {
     Player player;

@@ -149,7 +149,7 @@ TEST_F(MoverTest, WaitFirstTimeWaitsTheStartsTimeBeforeTheFirstLeg) {
               MoverDetailsEasingType::Linear, kStep, "first leg, first step");
 }
 
-TEST_F(MoverTest, WholeRevolutionsAreInvisibleAtTheTargetAQuarterShowsUntilTheReturnLeg) {
+TEST_F(MoverTest, WholeRevolutionsAreInvisibleAtTheTargetAQuarterShowsUntilTheStart) {
     mover->details.spin.isSpinToTarget = true;
     mover->details.spin.spinRevolutions = 1.0f;
     Enable();
@@ -169,19 +169,22 @@ TEST_F(MoverTest, WholeRevolutionsAreInvisibleAtTheTargetAQuarterShowsUntilTheRe
     mover->details.target.waitTime = 0.5f;
     mover->details.spin.isSpinToTarget = true;
     mover->details.spin.spinRevolutions = 0.25f;
-    mover->details.spin.spinAxis = Vector3::up;
+    // Across the turn between the ends (about up), so that a spin about the platform's own axis
+    // differs from one about the world's.
+    const Vector3 axis = Vector3::right;
+    mover->details.spin.spinAxis = axis;
     Enable();
-    // Mid-leg: the interpolated rotation turned by a quarter of the progress about up.
+    // Mid-leg: the interpolated rotation turned, in its own frame, by a quarter of the progress.
     for (int i = 0; i < 4; ++i) {
         Step();
     }
     const float t = mover->t;
     EXPECT_TRUE(SameRotation(Rotation(), Quaternion::Lerp(Quaternion::identity, targetRotation, t) *
-                                             Quaternion::AngleAxis(90.0f * t, Vector3::up)));
+                                             Quaternion::AngleAxis(90.0f * t, axis)));
     for (int i = 0; i < 6; ++i) {
         Step();
     }
-    ExpectPose(targetPosition, targetRotation * Quaternion::AngleAxis(90.0f, Vector3::up),
+    ExpectPose(targetPosition, targetRotation * Quaternion::AngleAxis(90.0f, axis),
                "a quarter turn at the arrival");
     for (int i = 0; i < 5; ++i) {
         Step();
@@ -191,7 +194,15 @@ TEST_F(MoverTest, WholeRevolutionsAreInvisibleAtTheTargetAQuarterShowsUntilTheRe
                "return leg position");
     EXPECT_TRUE(
         SameRotation(Rotation(), Quaternion::Lerp(targetRotation, Quaternion::identity, kStep) *
-                                     Quaternion::AngleAxis(9.0f, Vector3::up)));
+                                     Quaternion::AngleAxis(9.0f, axis)));
+    // The leg's last step still carries the whole quarter; the arrival back at the start adds
+    // no spin.
+    for (int i = 0; i < 9; ++i) {
+        Step();
+    }
+    ExpectPose(startPosition, Quaternion::AngleAxis(90.0f, axis), "the return leg's last step");
+    Step();
+    ExpectPose(startPosition, Quaternion::identity, "back at the start");
 }
 
 TEST_F(MoverTest, DisablingGoesBackToTheStartPositionAndEnablingResumesTheLeg) {

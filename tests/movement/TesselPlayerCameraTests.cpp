@@ -40,10 +40,11 @@ TEST_F(CameraTest, PitchAccumulatesPastNinetyDegrees) {
     EXPECT_FLOAT_EQ(camera->yRotation, 120.0f);
     const Vector3 look = character.machine->lookDirection();
     const Vector3 forward = View().Forward();
-    // Turned 120 degrees from the look direction within the plane of look and up: over the top.
+    // Turned 120 degrees from the look direction about Cross(look, up), within the plane of
+    // look and up: over the top, to the side the turn's sign gives.
+    ExpectNear(forward, Quaternion::AngleAxis(120.0f, Vector3::Cross(look, Vector3::up)) * look,
+               1e-4f, "pitched forward");
     EXPECT_NEAR(Vector3::Dot(forward, look), std::cos(120.0f * Mathf::Deg2Rad), 1e-4f);
-    EXPECT_NEAR(std::fabs(Vector3::Dot(forward, Vector3::up)), std::sin(120.0f * Mathf::Deg2Rad),
-                1e-4f);
     ExpectNear(View().GetPosition(),
                character.Position() - forward * camera->Distance + Vector3::up * camera->Height,
                1e-4f, "pitched");

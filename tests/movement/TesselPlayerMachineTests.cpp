@@ -80,10 +80,7 @@ TEST_F(MovementTest, AnUnsetVisualChildDoesNotStopTheFrame) {
 
 TEST_F(MovementTest, WalkingUpARampKeepsTheFeetSphereOnItsSurface) {
     // A box turned 30 degrees about z; its top face rises towards +x.
-    Quaternion tilt = Quaternion::AngleAxis(30.0f, Vector3::forward);
-    if ((tilt * Vector3::up).x > 0.0f) {
-        tilt = Quaternion::AngleAxis(-30.0f, Vector3::forward);
-    }
+    const Quaternion tilt = RisingTowardsX(30.0f);
     const Vector3 n = tilt * Vector3::up;
     const Vector3 center(0, -0.5f, 0);
     MakeBox("Ramp", center, Vector3(40, 1, 10), tilt);
@@ -151,6 +148,54 @@ TEST_F(MovementTest, JumpRisesToTheApexOfTheDiscreteSumAndLands) {
     EXPECT_TRUE(c.controller->_isClamping);
 }
 
+TEST_F(MovementTest, AJumpLandsOnlyWhileDescending) {
+    // A ceiling 0.005 above the head holds the rising character down: each frame it is pushed
+    // back to 0.005 above the floor, within the 0.01 that acquiring ground asks for. It is
+    // still rising, so it keeps jumping, losing g dt of speed a frame, until it descends.
+    MakeBox("Ground", Vector3(0, -0.5f, 0), Vector3(20, 1, 20));
+    MakeBox("Ceiling", Vector3(0, 2.505f, 0), Vector3(20, 1, 20));
+    Character c = MakeCharacter(Vector3(1, 0, 2));
+    Frames(2);
+    c.input->Current.jump = true;
+    Frames(1);
+    c.input->Current.jump = false;
+    ASSERT_EQ(c.machine->currentState(), States::Jump);
+    const float v0 = std::sqrt(2.0f * 3.0f * 25.0f);
+    for (int frame = 1; frame <= 10; ++frame) {
+        Frames(1);
+        ASSERT_TRUE(c.controller->IsGrounded(0.01f)) << frame;
+        EXPECT_EQ(c.machine->currentState(), States::Jump) << frame;
+        EXPECT_NEAR(c.machine->moveDirection.y, v0 - 25.0f * kFrame * frame, 1e-3f) << frame;
+        EXPECT_NEAR(c.Position().y, 0.005f, kTolerance) << frame;
+    }
+    // The speed turns downward after ceil(v0 / (g dt)) = 30 updates; it lands on the next.
+    Frames(20);
+    EXPECT_EQ(c.machine->currentState(), States::Jump);
+    Frames(10);
+    EXPECT_EQ(c.machine->currentState(), States::Idle);
+    ExpectNear(c.Position(), Vector3(1, 0, 2), kTolerance, "landed");
+}
+
+TEST_F(MovementTest, AFallLandsKeepingOnlyItsSpeedAlongTheGround) {
+    // Walking off a ledge 20 high at full speed: beyond the ground cast's reach nothing clamps
+    // the character down, so it falls and meets the floor at speed; the landing keeps only the
+    // walking speed.
+    MakeBox("Floor", Vector3(0, -0.5f, 0), Vector3(20, 1, 60));
+    MakeBox("Ledge", Vector3(0, 10, -5), Vector3(20, 20, 10)); // top y = 20, edge at z = 0
+    Character c = MakeCharacter(Vector3(1, 20, -2));
+    c.input->Current.move = Vector3(0, 0, 1);
+    bool fell = false;
+    for (int frame = 0; frame < 300 && c.machine->currentState() != States::Idle; ++frame) {
+        Frames(1);
+        fell = fell || c.machine->currentState() == States::Fall;
+        c.input->Current.move = fell ? Vector3::zero : Vector3(0, 0, 1);
+    }
+    ASSERT_TRUE(fell);
+    ASSERT_EQ(c.machine->currentState(), States::Idle);
+    ExpectNear(c.machine->moveDirection, Vector3(0, 0, 4), 1e-4f, "speed on landing");
+    EXPECT_NEAR(c.Position().y, 0.0f, kTolerance);
+}
+
 TEST_F(MovementTest, ADropWithinReachIsSnappedInOneFrameThenFallsAndLands) {
     MakeBox("Floor", Vector3(0, -0.5f, 0), Vector3(20, 1, 60));
     MakeBox("Ledge", Vector3(0, 1, -5), Vector3(20, 2, 10)); // top y = 2, edge at z = 0
@@ -181,6 +226,27 @@ TEST_F(MovementTest, WalkingOffALedgeBeyondReachFalls) {
     Frames(120);
     EXPECT_EQ(c.machine->currentState(), States::Fall);
     EXPECT_LT(c.Position().y, 0.0f);
+}
+
+TEST_F(MovementTest, LetGoOnASteepSlopeItRestsOnlyWithinReachOfTheFloorBelow) {
+    // Idle adds no gravity and keeps the character while ground is maintained within 0.5; on
+    // ground too steep to stand on that is the floor down the face (the flush record). Let go
+    // where that floor is within 0.5 it stays; higher up it falls, slides down the face and
+    // lands in the corner, touching the floor and the face.
+    const SlopeOnFloor slope;
+    struct Case {
+        float height;
+        bool stays;
+    } cases[] = {{0.5f, true}, {0.6f, false}, {1.5f, false}};
+    for (const Case& k : cases) {
+        ASSERT_EQ(slope.FlushDistance(k.height) < 0.5f, k.stays) << k.height;
+        Character c = MakeCharacter(slope.Resting(k.height));
+        Frames(120);
+        const std::string what = "let go at " + std::to_string(k.height);
+        EXPECT_EQ(c.machine->currentState(), States::Idle) << what;
+        ExpectNear(c.Position(), slope.Resting(k.stays ? k.height : 0.0f), kTolerance, what);
+        Object::DestroyImmediate(c.object.Get());
+    }
 }
 
 TEST_F(MovementTest, StateChangesRecordThePreviousStateAndRunOnce) {

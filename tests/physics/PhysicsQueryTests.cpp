@@ -10,6 +10,7 @@
 #include "platform/physics/Physics.h"
 #include "platform/physics/SphereCollider.h"
 #include "tests/engine/EngineTestSupport.h"
+#include "tests/physics/FloorAndWallMesh.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -162,6 +163,40 @@ TEST_F(PhysicsQueryTest, TurnedCapsulesAndScaledMeshesAreMetWhereTheyAre) {
     EXPECT_NEAR(hit.distance, 5.0f - 0.75f, kTolerance);
     ExpectNear(hit.point, Vector3(40, 0, -0.5f), "ball point");
     EXPECT_EQ(hit.collider, ObjectPtr<Collider>(ball));
+}
+
+TEST_F(PhysicsQueryTest, MeshSweepsBesideOrAlongATriangleMeetTheRestOfTheMesh) {
+    const physicstest::FloorAndWall scene;
+    const float radius = 0.475f;
+    struct Case {
+        const char* what;
+        float gap;    // between the sphere and the wall at the start
+        float height; // of the sphere's lowest point above the floor
+        Vector3 direction;
+    } cases[] = {
+        {"close beside the wall, 2.5 above", 0.025f, 2.5f, Vector3::down},
+        {"close beside the wall, 4.5 above", 0.025f, 4.5f, Vector3::down},
+        {"touching the wall, sliding down it", 0.0f, 2.5f, Vector3::down},
+        {"touching the wall, leaving it", 0.0f, 2.5f, (Vector3::down + scene.out).Normalized()},
+    };
+    for (const Case& k : cases) {
+        const Vector3 origin =
+            Vector3(0, 1, 0) * (k.height + radius) + scene.out * (radius + k.gap);
+        RaycastHit hit;
+        ASSERT_TRUE(Physics::SphereCast(origin, radius, k.direction, hit, 10.0f)) << k.what;
+        EXPECT_NEAR(hit.distance, k.height / -k.direction.y, kTolerance) << k.what;
+        ExpectNear(hit.normal, Vector3::up, k.what);
+        ExpectNear(hit.point, origin + k.direction * hit.distance - Vector3(0, radius, 0), k.what);
+    }
+    // Touching the wall and moving into it: met at once, on the wall.
+    RaycastHit hit;
+    const Vector3 touching = Vector3(0, 3, 0) + scene.out * radius;
+    ASSERT_TRUE(Physics::SphereCast(touching, radius, -scene.out, hit, 10.0f));
+    EXPECT_NEAR(hit.distance, 0.0f, kTolerance);
+    ExpectNear(hit.normal, scene.out, "the wall's normal");
+    // Overlapping the wall at the start: the mesh is not met at all, the floor included.
+    EXPECT_FALSE(
+        Physics::SphereCast(touching - scene.out * 0.1f, radius, Vector3::down, hit, 10.0f));
 }
 
 TEST_F(PhysicsQueryTest, CastsNeverReportWhatTheyStartInside) {

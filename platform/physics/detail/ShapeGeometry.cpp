@@ -152,4 +152,94 @@ bool ClosestOnTriangles(std::span<const Triangle> triangles, const Vector3& poin
     return found;
 }
 
+namespace {
+
+// Whether a point of the triangle's plane lies within the triangle (edges included).
+bool InsideTriangle(const Triangle& t, const Vector3& normal, const Vector3& q) noexcept {
+    return Vector3::Dot(Vector3::Cross(t.b - t.a, q - t.a), normal) >= 0.0f &&
+           Vector3::Dot(Vector3::Cross(t.c - t.b, q - t.b), normal) >= 0.0f &&
+           Vector3::Dot(Vector3::Cross(t.a - t.c, q - t.c), normal) >= 0.0f;
+}
+
+// The first time at which the point origin + direction * t comes within `radius` of the line
+// through p along `axis` (a corner when axis is zero), measured apart from the motion along the
+// line so that far starts keep their precision. False when it never does or starts within.
+bool FirstReach(const Vector3& p, const Vector3& axis, const Vector3& origin,
+                const Vector3& direction, float radius, float& t) noexcept {
+    Vector3 m = origin - p;
+    Vector3 d = direction;
+    const float axisLength = Vector3::Dot(axis, axis);
+    if (axisLength > 0.0f) {
+        m = m - axis * (Vector3::Dot(m, axis) / axisLength);
+        d = d - axis * (Vector3::Dot(d, axis) / axisLength);
+    }
+    const float a = Vector3::Dot(d, d);
+    const float b = Vector3::Dot(m, d);
+    if (a < 1e-12f || b >= 0.0f) {
+        return false; // moving along the line, or not towards it
+    }
+    // Distance at closest approach, from the part of m across the motion.
+    const Vector3 across = m - d * (b / a);
+    const float miss = Vector3::Dot(across, across);
+    const float radiusSquared = radius * radius;
+    if (miss > radiusSquared || Vector3::Dot(m, m) <= radiusSquared) {
+        return false;
+    }
+    t = (-b - std::sqrt((radiusSquared - miss) * a)) / a;
+    return true;
+}
+
+} // namespace
+
+bool SweepSphereTriangle(const Triangle& t, const Vector3& origin, const Vector3& direction,
+                         float radius, float maxDistance, float& travelled) noexcept {
+    const Vector3 cross = Vector3::Cross(t.b - t.a, t.c - t.a);
+    const float area = cross.Magnitude();
+    if (area > 1e-12f) {
+        const Vector3 front = cross / area;
+        // Measured on the side the sphere is on: both sides of a triangle are met.
+        float height = Vector3::Dot(origin - t.a, front);
+        const float side = height < 0.0f ? -1.0f : 1.0f;
+        height *= side;
+        const float approach = Vector3::Dot(direction, front) * side;
+        // A sphere already reaching across the plane meets the triangle first at its rim.
+        if (approach < 0.0f && height >= radius) {
+            const float along = (height - radius) / -approach;
+            if (along > maxDistance) {
+                return false; // the face's plane is the nearest the triangle can be
+            }
+            const Vector3 touch = origin + direction * along - front * (radius * side);
+            if (InsideTriangle(t, front, touch)) {
+                travelled = along;
+                return true;
+            }
+        }
+    }
+    bool found = false;
+    float best = maxDistance;
+    const Vector3 corners[3] = {t.a, t.b, t.c};
+    for (int i = 0; i < 3; ++i) {
+        const Vector3& p = corners[i];
+        const Vector3 edge = corners[(i + 1) % 3] - p;
+        float reach = 0.0f;
+        if (FirstReach(p, Vector3::zero, origin, direction, radius, reach) && reach <= best) {
+            best = reach;
+            found = true;
+        }
+        const float edgeLength = Vector3::Dot(edge, edge);
+        if (edgeLength > 0.0f && FirstReach(p, edge, origin, direction, radius, reach) &&
+            reach <= best) {
+            const float share = Vector3::Dot(origin + direction * reach - p, edge) / edgeLength;
+            if (share >= 0.0f && share <= 1.0f) {
+                best = reach;
+                found = true;
+            }
+        }
+    }
+    if (found) {
+        travelled = best;
+    }
+    return found;
+}
+
 } // namespace physics::detail

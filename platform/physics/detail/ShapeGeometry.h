@@ -46,13 +46,19 @@ bool ClosestOnTriangles(std::span<const Triangle> triangles, const Vector3& poin
                         SurfacePoint& out) noexcept;
 Vector3 ClosestOnTriangle(const Triangle& t, const Vector3& point) noexcept;
 
-// A sphere of `radius` (0: a ray) moving from origin along the unit direction, against a shape
-// given by its distance function. The distance must be exact outside the shape (it is stepped
-// by). Convex shapes also allow secant steps. Returns false when the sphere starts inside or
-// overlapping, or reaches nothing within maxDistance; else the travelled distance.
+// A sphere of `radius` (0: a ray) moving from origin along the unit direction, against a convex
+// shape given by its distance function, which must be exact outside the shape (it is stepped
+// by, with secant steps). Returns false when the sphere starts inside or overlapping, or
+// reaches nothing within maxDistance; else the travelled distance.
 template <class DistanceFn>
 bool SweepDistance(DistanceFn&& distance, const Vector3& origin, const Vector3& direction,
-                   float radius, float maxDistance, bool convex, float& travelled) noexcept;
+                   float radius, float maxDistance, float& travelled) noexcept;
+
+// A sphere of `radius` moving from origin along the unit direction against one triangle (both
+// sides), solved exactly: the first touch of its face, an edge or a corner within maxDistance.
+// The sphere must start clear of the triangle (see the start rules of the mesh cast).
+bool SweepSphereTriangle(const Triangle& t, const Vector3& origin, const Vector3& direction,
+                         float radius, float maxDistance, float& travelled) noexcept;
 
 // ---- template ----
 
@@ -62,7 +68,7 @@ inline constexpr float kStartInsideSlack = 1e-5f;
 
 template <class DistanceFn>
 bool SweepDistance(DistanceFn&& distance, const Vector3& origin, const Vector3& direction,
-                   float radius, float maxDistance, bool convex, float& travelled) noexcept {
+                   float radius, float maxDistance, float& travelled) noexcept {
     float t = 0.0f;
     float gap = distance(origin) - radius;
     if (gap < -kStartInsideSlack) {
@@ -86,7 +92,7 @@ bool SweepDistance(DistanceFn&& distance, const Vector3& origin, const Vector3& 
         // the surface; for a convex shape the secant through the last two gaps does not either
         // and closes slanted approaches in a few steps.
         float advance = gap;
-        if (convex && havePrevious && previousGap > gap) {
+        if (havePrevious && previousGap > gap) {
             const float secant = gap * (t - previousT) / (previousGap - gap);
             if (secant > advance) {
                 advance = secant;
