@@ -307,6 +307,69 @@ TEST_F(LuaMessageTests, DispatchKeepsOneLuaValuePerMessageAndReportsLuaErrors) {
     EXPECT_EQ(lua_gettop(env().State()), 0);
 }
 
+TEST_F(LuaMessageTests, AMessageHeldByItsOwnTableIsCollectedWithIt) {
+    manager->GetLuaTable("Chat");
+    env().DoString(R"(
+        for i = 1, 20000 do Chat.New({ seq = i, text = 'x', urgent = false, stamp = 0, x = 0 }) end
+        Watched = Chat.New({ seq = 1, text = 'watched', urgent = false, stamp = 0, x = 0 })
+    )");
+    const std::weak_ptr<XLuaGameMsgBase> watched =
+        env().Globals().Get<std::shared_ptr<XLuaGameMsgBase>>("Watched");
+    env().FullGc();
+    const std::size_t before = env().MemoryInUse();
+    env().DoString(R"(
+        for i = 1, 20000 do Chat.New({ seq = i, text = 'x', urgent = false, stamp = 0, x = 0 }) end
+        Watched = nil
+    )");
+    env().FullGc();
+    env().FullGc();
+    EXPECT_TRUE(watched.expired());
+    // The 20,000 pairs are gone: what is left is noise, far below their size.
+    EXPECT_LT(env().MemoryInUse(), before + 256 * 1024) << before;
+}
+
+TEST_F(LuaMessageTests, AMessageTheHostHoldsKeepsItsLuaObjectAndCodec) {
+    manager->GetLuaTable("Chat");
+    env().DoString("Held = Chat.New({ seq = 9, text = 'kept', urgent = true, stamp = 3, x = 2 })");
+    auto held = env().Globals().Get<std::shared_ptr<XLuaGameMsgBase>>("Held");
+    env().DoString("Held = nil");
+    env().FullGc();
+    env().FullGc();
+    NetWriteBuffer w(64);
+    ASSERT_TRUE(held->encodeMessage(w));
+    EXPECT_GT(w.getPostion(), 4);
+    const auto& message = dynamic_cast<XLuaGameMsg&>(*held);
+    EXPECT_EQ(message.SelfTable().Get<std::string>("text"), "kept");
+    // Given back to Lua, it is the same Lua value its table holds.
+    env().SetGlobal("Back", held);
+    env().DoString("assert(Back:SelfTable().msg == Back)");
+}
+
+TEST_F(LuaMessageTests, MessageAndWaitBoxesAreProtectedAndReadAsGoneOnceFinalised) {
+    for (const char* make : {"UnityGMClient.XLuaGameMsg({}, 5, nil, nil)", "WaitForSeconds(1)"}) {
+        SCOPED_TRACE(make);
+        env().DoString(std::string("V = ") + make + R"(
+            assert(type(getmetatable(V)) == 'string')
+            assert(not pcall(debug.getmetatable(V).__gc, V))
+            local holder = setmetatable({ v = V }, { __gc = function(h) Late = h.v end })
+            V = nil
+            holder = nil
+            collectgarbage()
+            collectgarbage()
+        )");
+        try {
+            env().DoString("assert(Late) local m = getmetatable(Late) Late:MsgId()");
+            FAIL() << "a finalised box was usable";
+        } catch (const lua::LuaException& e) {
+            // The message is gone; the wait has no MsgId at all.
+            EXPECT_TRUE(e.Message().find("was finalised by the collector") != std::string::npos ||
+                        e.Message().find("method 'MsgId'") != std::string::npos)
+                << e.Message();
+        }
+        env().DoString("Late = nil");
+    }
+}
+
 TEST_F(LuaMessageTests, ProcessorNeedsAllThreeLuaFunctions) {
     const std::string reason =
         "Xlua Network 模块运行失败...\n原因：m_funcContainsPro == null || m_funcRegMsgConstruct "
