@@ -143,6 +143,48 @@ TEST(XLuaGameMsgTests, FailedFramesRewindToTheirStart) {
     }
 }
 
+// A body may move the cursor without writing (AddCurPos, setPostion): a frame that does not lie
+// in the storage, or whose header the body wrote over, is no frame.
+TEST(XLuaGameMsgTests, FramesOutsideTheStorageOrWithoutTheirHeaderFail) {
+    struct Case {
+        const char* name;
+        std::int32_t at;
+        std::function<void(NetWriteBuffer&)> body;
+    };
+    const Case cases[] = {
+        {"cursor moved past the capacity", 0,
+         [](NetWriteBuffer& w) {
+             w.AddCurPos(100);
+         }},
+        {"cursor set one past the capacity", 2,
+         [](NetWriteBuffer& w) {
+             w.setPostion(17);
+         }},
+        {"id overwritten", 2,
+         [](NetWriteBuffer& w) {
+             w.setPostion(w.getPostion() - 2);
+             w.PutUShort(0xBEEF);
+         }},
+        {"length field overwritten", 0,
+         [](NetWriteBuffer& w) {
+             w.setPostion(0);
+             w.PutInt(0x01020304);
+         }},
+        {"frame started before the storage", -4,
+         [](NetWriteBuffer& w) {
+             w.AddCurPos(12);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        NetWriteBuffer w(16);
+        w.setPostion(c.at);
+        WrittenBody msg(300, c.body);
+        EXPECT_FALSE(msg.encodeMessage(w));
+        EXPECT_EQ(w.getPostion(), c.at);
+    }
+}
+
 TEST(XLuaGameMsgTests, SetSizeRecordsTheBodyLength) {
     struct Probe : XLuaGameMsgBase {
         using XLuaGameMsgBase::XLuaGameMsgBase;
