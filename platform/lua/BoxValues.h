@@ -12,6 +12,8 @@
 
 #include <initializer_list>
 #include <memory>
+#include <optional>
+#include <type_traits>
 
 namespace lua {
 
@@ -45,6 +47,28 @@ public:
             ~Restore() { lua_settop(L, base); }
         } restore{L, base};
         return StackOf<T>::Get(L, -1);
+    }
+
+    // Calls value n as a callback of shape R(A...) when it is a function; nothing when it is
+    // none (or the object was never pushed). Errors as LuaFunction's call.
+    template <class R, class... A> std::optional<R> Call(int n, A&&... args) const {
+        static_assert(!std::is_void_v<R>, "a callback that answers something");
+        if (!m_core) {
+            return std::nullopt;
+        }
+        lua_State* L = detail::Live(m_core);
+        struct Restore {
+            lua_State* L;
+            int base;
+            ~Restore() { lua_settop(L, base); }
+        } restore{L, lua_gettop(L)};
+        PushValue(L, n);
+        if (lua_type(L, -1) != LUA_TFUNCTION) {
+            return std::nullopt;
+        }
+        // The function stays below the call, whose protocol pushes a copy of it.
+        return LuaFunction<R(A...)>::Invoke(
+            L, [](lua_State* S) { lua_pushvalue(S, -2); }, std::forward<A>(args)...);
     }
 
 private:

@@ -6,7 +6,6 @@
 // ArgumentError, the exception's text otherwise).
 #pragma once
 
-#include "platform/base/Errors.h"
 #include "platform/lua/Stack.h"
 #include "platform/lua/detail/Core.h"
 
@@ -101,9 +100,12 @@ template <class F> int Trampoline(lua_State* L) {
     PendingError error;
     try {
         auto& held = *static_cast<HeldCallable<F>*>(lua_touserdata(L, lua_upvalueindex(1)));
-        if (!held.alive) [[unlikely]] {
-            throw engine::InvalidOperationException(
-                "This host function was collected with the Lua state that held it.");
+        if constexpr (!std::is_trivially_destructible_v<F>) {
+            // Only a callable with a destructor has a finaliser.
+            if (!held.alive) [[unlikely]] {
+                error.Set("This host function was collected with the Lua state that held it.");
+                return RaisePending(L, error);
+            }
         }
         const HostCallScope scope(L);
         using Sig = CallableSignature<F>;

@@ -31,12 +31,10 @@ public:
 
 protected:
     bool doDecode(Network::NetReadBuffer& dataIn) override {
-        const auto decode = m_values.Get<Decoder>(kDecoder);
-        return !decode.Core() || decode(dataIn);
+        return m_values.Call<bool, Network::NetReadBuffer&>(kDecoder, dataIn).value_or(true);
     }
     bool doEncode(Network::NetWriteBuffer& dataOut) override {
-        const auto encode = m_values.Get<Encoder>(kEncoder);
-        return !encode.Core() || encode(dataOut);
+        return m_values.Call<bool, Network::NetWriteBuffer&>(kEncoder, dataOut).value_or(true);
     }
 
 private:
