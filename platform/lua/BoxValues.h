@@ -39,13 +39,8 @@ public:
             return T{};
         }
         lua_State* L = detail::Live(m_core);
-        const int base = lua_gettop(L);
+        const detail::StackRestore restore{L, lua_gettop(L)};
         PushValue(L, n);
-        struct Restore {
-            lua_State* L;
-            int base;
-            ~Restore() { lua_settop(L, base); }
-        } restore{L, base};
         return StackOf<T>::Get(L, -1);
     }
 
@@ -57,11 +52,7 @@ public:
             return std::nullopt;
         }
         lua_State* L = detail::Live(m_core);
-        struct Restore {
-            lua_State* L;
-            int base;
-            ~Restore() { lua_settop(L, base); }
-        } restore{L, lua_gettop(L)};
+        const detail::StackRestore restore{L, lua_gettop(L)};
         PushValue(L, n);
         if (lua_type(L, -1) != LUA_TFUNCTION) {
             return std::nullopt;

@@ -173,6 +173,19 @@ TEST(XLuaManagerTests, TestLuaHotfixAsksLuaAndSwallowsItsErrors) {
     EXPECT_EQ(errors[0], "Lua hotfix failed.");
     EXPECT_EQ(errors[1], "Load lua failed: GameHelper.lua");
     EXPECT_NE(errors[2].find("module 'GameHelper' not found"), std::string::npos);
+
+    // A Lua error is logged by its message; its traceback follows as an information line.
+    manager->Dispose();
+    manager = world.Manager(luaframe::test::Modules{
+        {"GameHelper.lua",
+         "GameHelper = { ShowHotfixError = function() error('no window') end }"}});
+    LogCapture failing;
+    XLuaManager::TestLuaHotfix();
+    EXPECT_EQ(failing.Texts(engine::LogType::Error),
+              (std::vector<std::string>{"Lua hotfix failed.", "GameHelper:1: no window"}));
+    const auto infos = failing.Texts(engine::LogType::Log);
+    ASSERT_EQ(infos.size(), 1u);
+    EXPECT_TRUE(infos[0].starts_with("stack traceback:")) << infos[0];
 }
 
 TEST(XLuaManagerTests, DisposeFromHostCodeThatLuaCalledIsRefused) {
@@ -213,19 +226,6 @@ TEST(XLuaManagerTests, HostObjectsInLuaFinalisersDuringDisposeAreSafe) {
     for (const std::string& warning : log.Texts(engine::LogType::Warning)) {
         EXPECT_NE(warning.find("was finalised by the collector"), std::string::npos) << warning;
     }
-}
-
-TEST(XLuaManagerTests, TestLuaHotfixLogsTheErrorMessageWithoutItsTraceback) {
-    LuaWorld world;
-    auto manager = world.Manager(luaframe::test::Modules{
-        {"GameHelper.lua",
-         "GameHelper = { ShowHotfixError = function() error('no window') end }"}});
-    LogCapture log;
-    XLuaManager::TestLuaHotfix();
-    const auto errors = log.Texts(engine::LogType::Error);
-    ASSERT_EQ(errors.size(), 2u);
-    EXPECT_EQ(errors[0], "Lua hotfix failed.");
-    EXPECT_EQ(errors[1], "GameHelper:1: no window");
 }
 
 } // namespace

@@ -57,6 +57,13 @@ private:
     Core* m_core;
 };
 
+// Sets the stack back to `base` when it goes, however the scope ends.
+struct StackRestore {
+    lua_State* L;
+    int base;
+    ~StackRestore() { lua_settop(L, base); }
+};
+
 // Whether the running C function was called by the collector as a finaliser. A script reaches a
 // host object's __gc only through the debug library, and such a call must not free what the
 // object's box still names.
