@@ -388,9 +388,18 @@ TEST_F(LuaMessageTests, AMessageTheHostHoldsKeepsItsLuaObjectAndCodec) {
 }
 
 TEST_F(LuaMessageTests, MessageAndWaitBoxesAreProtectedAndReadAsGoneOnceFinalised) {
-    for (const char* make : {"UnityGMClient.XLuaGameMsg({}, 5, nil, nil)", "WaitForSeconds(1)"}) {
-        SCOPED_TRACE(make);
-        env().DoString(std::string("V = ") + make + R"(
+    struct Case {
+        const char* make;
+        const char* checkGone; // holds once the box was finalised
+    };
+    const Case cases[] = {
+        {"UnityGMClient.XLuaGameMsg({}, 5, nil, nil)",
+         "local ok, e = pcall(Late.MsgId, Late) assert(not ok and e:find('was finalised'), e)"},
+        {"WaitForSeconds(1)", "assert(tostring(Late):find('no longer valid'), tostring(Late))"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.make);
+        env().DoString(std::string("V = ") + c.make + R"(
             assert(type(getmetatable(V)) == 'string')
             assert(not pcall(debug.getmetatable(V).__gc, V))
             local holder = setmetatable({ v = V }, { __gc = function(h) Late = h.v end })
@@ -398,16 +407,9 @@ TEST_F(LuaMessageTests, MessageAndWaitBoxesAreProtectedAndReadAsGoneOnceFinalise
             holder = nil
             collectgarbage()
             collectgarbage()
+            assert(Late)
         )");
-        try {
-            env().DoString("assert(Late) local m = getmetatable(Late) Late:MsgId()");
-            FAIL() << "a finalised box was usable";
-        } catch (const lua::LuaException& e) {
-            // The message is gone; the wait has no MsgId at all.
-            EXPECT_TRUE(e.Message().find("was finalised by the collector") != std::string::npos ||
-                        e.Message().find("method 'MsgId'") != std::string::npos)
-                << e.Message();
-        }
+        env().DoString(c.checkGone);
         env().DoString("Late = nil");
     }
 }
