@@ -100,10 +100,11 @@ LuaEnv::LuaEnv() : m_core(std::make_shared<detail::Core>()) {
 
 LuaEnv::~LuaEnv() {
     if (IsRunning()) {
-        // Closing under the running call would free what it uses; the state is left unclosed.
+        // Closing under the running call would free what it uses: the state and its core are
+        // left alive (leaked), so the call and the handles it holds go on safely.
         engine::Log::Error("A Lua environment was destroyed while Lua code ran in it; its state "
                            "is left unclosed.");
-        m_core->L = nullptr;
+        static_cast<void>(new std::shared_ptr<detail::Core>(m_core));
         return;
     }
     Dispose();

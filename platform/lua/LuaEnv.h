@@ -18,7 +18,8 @@ namespace lua {
 class LuaEnv {
 public:
     LuaEnv();
-    // Disposes; an environment destroyed while Lua runs in it is logged and left unclosed.
+    // Disposes; an environment destroyed while Lua runs in it is logged and its state left
+    // open (leaked) rather than closed under the running call.
     ~LuaEnv();
     LuaEnv(const LuaEnv&) = delete;
     LuaEnv& operator=(const LuaEnv&) = delete;
