@@ -7,6 +7,7 @@
 #pragma once
 
 #include "platform/lua/Stack.h"
+#include "platform/lua/detail/Core.h"
 
 #include <cstring>
 #include <exception>
@@ -88,12 +89,27 @@ template <class F, class R, class... A> struct Invoker<F, R, std::tuple<A...>> {
     }
 };
 
+// A host callable in its userdata. Finalised, it reads as gone: a finaliser of Lua code that runs
+// later in the same collection (or while the state closes) may still call its function.
+template <class F> struct HeldCallable {
+    F callable;
+    bool alive = true;
+};
+
 template <class F> int Trampoline(lua_State* L) {
     PendingError error;
     try {
-        F& f = *static_cast<F*>(lua_touserdata(L, lua_upvalueindex(1)));
+        auto& held = *static_cast<HeldCallable<F>*>(lua_touserdata(L, lua_upvalueindex(1)));
+        if constexpr (!std::is_trivially_destructible_v<F>) {
+            // Only a callable with a destructor has a finaliser.
+            if (!held.alive) [[unlikely]] {
+                error.Set("This host function was collected with the Lua state that held it.");
+                return RaisePending(L, error);
+            }
+        }
+        const HostCallScope scope(L);
         using Sig = CallableSignature<F>;
-        return Invoker<F, typename Sig::Result, typename Sig::Args>::Call(L, f);
+        return Invoker<F, typename Sig::Result, typename Sig::Args>::Call(L, held.callable);
     } catch (const ArgumentError& e) {
         error.argument = e.Index();
         error.Set(e.what());
@@ -106,7 +122,15 @@ template <class F> int Trampoline(lua_State* L) {
 }
 
 template <class F> int DestroyCallable(lua_State* L) {
-    static_cast<F*>(lua_touserdata(L, 1))->~F();
+    if (!CalledByCollector(L)) {
+        return luaL_error(L, "a host function's __gc belongs to the collector");
+    }
+    auto* held = static_cast<HeldCallable<F>*>(lua_touserdata(L, 1));
+    if (held->alive) {
+        const HostCallScope scope(L);
+        held->alive = false;
+        held->callable.~F();
+    }
     return 0;
 }
 
@@ -115,17 +139,20 @@ template <class F> int DestroyCallable(lua_State* L) {
 // Pushes `callable` as a Lua function. Arguments beyond its parameters are ignored; missing ones
 // are nil (and refused unless the parameter is an optional).
 template <class F> void PushFunction(lua_State* L, F callable) {
-    using Held = std::decay_t<F>;
+    using Held = detail::HeldCallable<std::decay_t<F>>;
     void* memory = lua_newuserdatauv(L, sizeof(Held), 0);
-    new (memory) Held(std::move(callable));
-    if constexpr (!std::is_trivially_destructible_v<Held>) {
+    new (memory) Held{std::move(callable)};
+    if constexpr (!std::is_trivially_destructible_v<std::decay_t<F>>) {
         if (luaL_newmetatable(L, typeid(Held).name())) {
-            lua_pushcfunction(L, &detail::DestroyCallable<Held>);
+            lua_pushcfunction(L, &detail::DestroyCallable<std::decay_t<F>>);
             lua_setfield(L, -2, "__gc");
+            // The debug library reaches the userdata as an upvalue; its finaliser stays hidden.
+            lua_pushliteral(L, "host function");
+            lua_setfield(L, -2, "__metatable");
         }
         lua_setmetatable(L, -2);
     }
-    lua_pushcclosure(L, &detail::Trampoline<Held>, 1);
+    lua_pushcclosure(L, &detail::Trampoline<std::decay_t<F>>, 1);
 }
 
 } // namespace lua

@@ -1,5 +1,6 @@
 #include "platform/lua/HostObject.h"
 
+#include "platform/lua/LuaRef.h"
 #include "platform/lua/detail/Core.h"
 
 #include <unordered_map>
@@ -12,9 +13,23 @@ std::unordered_map<std::type_index, const TypeInfo*>& BoundTypes() {
     return types;
 }
 
+// Drops what the box holds and leaves it reading as gone, so that a use after the collection (by
+// a Lua finaliser that runs later, or while the state closes) raises an error instead of
+// reaching a freed object.
 int BoxGc(lua_State* L) {
-    if (Box* box = TestBox(L, 1)) {
-        box->~Box();
+    Box* box = TestBox(L, 1);
+    if (box == nullptr) {
+        return 0;
+    }
+    if (!CalledByCollector(L)) {
+        return luaL_error(L, "the __gc of a %s belongs to the collector", box->type->name.c_str());
+    }
+    if (!box->finalised) {
+        const HostCallScope scope(L); // the owner's destructor is host code
+        box->finalised = true;
+        box->object = nullptr;
+        box->id = {};
+        std::shared_ptr<void> owner = std::move(box->owner);
     }
     return 0;
 }
@@ -87,7 +102,7 @@ void PushMetatable(lua_State* L, const TypeInfo& type) {
         return;
     }
     lua_pop(L, 1);
-    lua_createtable(L, 0, 5);
+    lua_createtable(L, 0, 6);
     lua_pushstring(L, type.name.c_str());
     lua_setfield(L, -2, "__name");
     lua_pushcfunction(L, &BoxGc);
@@ -96,6 +111,9 @@ void PushMetatable(lua_State* L, const TypeInfo& type) {
     lua_setfield(L, -2, "__eq");
     lua_pushcfunction(L, &BoxToString);
     lua_setfield(L, -2, "__tostring");
+    // Scripts see the type's name, never the finaliser.
+    lua_pushstring(L, type.name.c_str());
+    lua_setfield(L, -2, "__metatable");
     PushMethods(L, type);
     lua_setfield(L, -2, "__index");
     lua_pushvalue(L, -1);
@@ -123,8 +141,8 @@ bool IsBoundName(std::string_view name) {
     return false;
 }
 
-Box* NewBox(lua_State* L, const TypeInfo& type) {
-    Box* box = new (lua_newuserdatauv(L, sizeof(Box), 0)) Box();
+Box* NewBox(lua_State* L, const TypeInfo& type, int userValues) {
+    Box* box = new (lua_newuserdatauv(L, sizeof(Box), userValues)) Box();
     box->type = &type;
     PushMetatable(L, type);
     lua_setmetatable(L, -2);
@@ -167,6 +185,38 @@ void PushShared(lua_State* L, int cache, const TypeInfo& type, void* object,
     lua_rawsetp(L, cache < 0 ? cache - 2 : cache, object);
 }
 
+void PushSharedWithValues(lua_State* L, const TypeInfo& type, void* object,
+                          const std::shared_ptr<void>& owner, std::span<const int> values) {
+    std::vector<int> absolute;
+    absolute.reserve(values.size());
+    for (const int index : values) {
+        absolute.push_back(lua_absindex(L, index));
+    }
+    const int cache = SharedCache(L);
+    Box* box = NewBox(L, type, static_cast<int>(absolute.size()));
+    box->kind = BoxKind::Shared;
+    box->object = object;
+    box->owner = owner;
+    box->valued = true;
+    for (std::size_t i = 0; i < absolute.size(); ++i) {
+        lua_pushvalue(L, absolute[i]);
+        lua_setiuservalue(L, -2, static_cast<int>(i) + 1);
+    }
+    lua_rawgeti(L, LUA_REGISTRYINDEX, cache);
+    lua_pushvalue(L, -2);
+    lua_rawsetp(L, -2, object);
+    lua_pop(L, 1);
+}
+
+std::shared_ptr<void> HoldWithBox(lua_State* L, int index, const std::shared_ptr<void>& owner) {
+    struct Hold {
+        std::shared_ptr<void> owner;
+        LuaRef box;
+    };
+    lua_pushvalue(L, index);
+    return std::make_shared<Hold>(Hold{owner, LuaRef::FromTop(CoreShared(L), L)});
+}
+
 Box* TestBox(lua_State* L, int index) {
     if (lua_type(L, index) != LUA_TUSERDATA || lua_rawlen(L, index) < sizeof(Box)) {
         return nullptr;
@@ -198,6 +248,10 @@ bool Upcast(const Box& box, const TypeInfo& wanted, void*& object) {
 }
 
 void ThrowUnusable(int index, const Box& box) {
+    if (box.finalised) {
+        throw ArgumentError(index, "the " + box.type->name +
+                                       " was finalised by the collector and is no longer valid");
+    }
     if (box.kind == BoxKind::Engine) {
         throw ArgumentError(index, "the " + box.type->name + " has been destroyed");
     }

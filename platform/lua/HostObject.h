@@ -6,6 +6,8 @@
 //   it holds one, pushing the object again gives the same box;
 // - lent objects (T&, the arguments of a call into Lua): valid only during that call; a box kept
 //   by Lua afterwards raises an error when used.
+// Metatables are protected (getmetatable gives the type's name) and a finalised box reads as
+// gone, raising a clear error when used.
 //
 // Bind a type once, before environments push it, with Binding<T>("Name").Method(...). A method is
 // any callable whose first parameter is T& (member functions are adapted). Stack<T> for a bound
@@ -20,6 +22,7 @@
 #include <concepts>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <typeindex>
 #include <vector>
@@ -41,6 +44,11 @@ struct Box {
     std::uint64_t magic = kMagic;
     const TypeInfo* type = nullptr;
     BoxKind kind = BoxKind::Lent;
+    // Set by the box's finaliser, which drops what the box holds: the box then reads as gone
+    // (a Lua finaliser that runs later may still reach it).
+    bool finalised = false;
+    // Shared: the box's user values hold Lua values of its object (BoxValues).
+    bool valued = false;
     void* object = nullptr;      // Shared, Lent: the object as `type`; null once a lease ended
     engine::ObjectId id;         // Engine
     std::shared_ptr<void> owner; // Shared
@@ -61,8 +69,9 @@ template <class T> TypeInfo& TypeOf() {
     return info;
 }
 
-// A new box of `type` at the top of the stack, with the type's metatable.
-Box* NewBox(lua_State* L, const TypeInfo& type);
+// A new box of `type` at the top of the stack, with the type's metatable and `userValues` user
+// values.
+Box* NewBox(lua_State* L, const TypeInfo& type, int userValues = 0);
 // The bridge's box at `index`, or null when the value there is none.
 Box* TestBox(lua_State* L, int index);
 // The bridge's box at `index`, or an ArgumentError naming `expected`.
@@ -80,6 +89,13 @@ int SharedCache(lua_State* L);
 // is cached. `cache` is the stack index of the cache table (relative indices allowed).
 void PushShared(lua_State* L, int cache, const TypeInfo& type, void* object,
                 const std::shared_ptr<void>& owner);
+// Pushes a new box of a shared object not yet given to Lua, whose user values are copies of the
+// values at the stack indices `values`, and caches it.
+void PushSharedWithValues(lua_State* L, const TypeInfo& type, void* object,
+                          const std::shared_ptr<void>& owner, std::span<const int> values);
+// A holder of `owner` that also keeps the box at `index` (and so its user values) alive: the
+// host's handle on an object whose Lua values live in its box.
+std::shared_ptr<void> HoldWithBox(lua_State* L, int index, const std::shared_ptr<void>& owner);
 
 // Anchors the lent box at the top (left on the stack) until EndLeases.
 void BeginLease(lua_State* L, Box* box);
@@ -262,7 +278,11 @@ template <class T> struct Stack<std::shared_ptr<T>> {
         if (box->kind != detail::BoxKind::Shared) {
             throw ArgumentError(index, "a " + box->type->name + " that Lua may keep expected");
         }
-        return std::shared_ptr<T>(box->owner, detail::ToHost<T>(L, index));
+        T* object = detail::ToHost<T>(L, index);
+        if (box->valued) {
+            return std::shared_ptr<T>(detail::HoldWithBox(L, index, box->owner), object);
+        }
+        return std::shared_ptr<T>(box->owner, object);
     }
 };
 

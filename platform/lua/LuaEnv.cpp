@@ -1,6 +1,7 @@
 #include "platform/lua/LuaEnv.h"
 
 #include "platform/base/Errors.h"
+#include "platform/engine/Log.h"
 #include "platform/lua/HostFunction.h"
 
 #include <string>
@@ -18,15 +19,20 @@ int Searcher(lua_State* L) {
             std::size_t length = 0;
             const char* raw = luaL_checklstring(L, 1, &length);
             std::string name(raw, length);
-            std::optional<std::vector<std::uint8_t>> bytes = (*loader)(name);
+            std::optional<std::vector<std::uint8_t>> bytes;
+            {
+                const detail::HostCallScope scope(L);
+                bytes = (*loader)(name);
+            }
             if (!bytes) {
                 lua_pushfstring(L, "no module '%s' from the host's loader", raw);
                 return 1;
             }
             std::string chunkName = "@";
             chunkName.append(raw, length);
+            // Text only: Lua does not check precompiled chunks, which can break the state.
             const int status = luaL_loadbufferx(L, reinterpret_cast<const char*>(bytes->data()),
-                                                bytes->size(), chunkName.c_str(), "bt");
+                                                bytes->size(), chunkName.c_str(), "t");
             if (status != LUA_OK) {
                 std::string text = "error loading module '";
                 text.append(raw, length).append("':\n").append(lua_tostring(L, -1));
@@ -44,6 +50,38 @@ int Searcher(lua_State* L) {
     return detail::RaisePending(L, error);
 }
 
+// Lua's warnings (among them the errors of finalisers, which Lua cannot raise) as engine log
+// warnings; a warning may come in pieces.
+void Warn(void* pending, const char* text, int continued) {
+    auto& line = *static_cast<std::string*>(pending);
+    line += text;
+    if (continued == 0) {
+        if (!line.starts_with('@')) { // "@on", "@off": control messages of the standard warner
+            engine::Log::Warning("Lua warning: " + line);
+        }
+        line.clear();
+    }
+}
+
+// Only the signed bundle and preloaded modules supply code: the standard functions that run or
+// link a file go.
+void RemoveFileLoaders(lua_State* L) {
+    lua_pushnil(L);
+    lua_setglobal(L, "dofile");
+    lua_pushnil(L);
+    lua_setglobal(L, "loadfile");
+    lua_getglobal(L, "package");
+    lua_pushnil(L);
+    lua_setfield(L, -2, "loadlib");
+    // Keep only package.searchers[1] (preload): modules come from the host, never from files.
+    lua_getfield(L, -1, "searchers");
+    for (lua_Integer i = static_cast<lua_Integer>(lua_rawlen(L, -1)); i > 1; --i) {
+        lua_pushnil(L);
+        lua_rawseti(L, -2, i);
+    }
+    lua_pop(L, 2);
+}
+
 } // namespace
 
 LuaEnv::LuaEnv() : m_core(std::make_shared<detail::Core>()) {
@@ -54,17 +92,22 @@ LuaEnv::LuaEnv() : m_core(std::make_shared<detail::Core>()) {
     m_core->L = L;
     m_core->self = m_core;
     *static_cast<detail::Core**>(lua_getextraspace(L)) = m_core.get();
+    lua_setwarnf(L, &Warn, &m_core->warning);
     luaL_openlibs(L);
     m_core->messageHandler = detail::InstallMessageHandler(L);
+    RemoveFileLoaders(L);
+}
 
-    // Keep only package.searchers[1] (preload): modules come from the host, never from files.
-    lua_getglobal(L, "package");
-    lua_getfield(L, -1, "searchers");
-    for (lua_Integer i = static_cast<lua_Integer>(lua_rawlen(L, -1)); i > 1; --i) {
-        lua_pushnil(L);
-        lua_rawseti(L, -2, i);
+LuaEnv::~LuaEnv() {
+    if (IsRunning()) {
+        // Closing under the running call would free what it uses: the state and its core are
+        // left alive (leaked), so the call and the handles it holds go on safely.
+        engine::Log::Error("A Lua environment was destroyed while Lua code ran in it; its state "
+                           "is left unclosed.");
+        static_cast<void>(new std::shared_ptr<detail::Core>(m_core));
+        return;
     }
-    lua_pop(L, 2);
+    Dispose();
 }
 
 void LuaEnv::AddLoader(ModuleLoader loader) {
@@ -151,7 +194,12 @@ std::size_t LuaEnv::MemoryInUse() const {
            static_cast<std::size_t>(lua_gc(L, LUA_GCCOUNTB));
 }
 
-void LuaEnv::Dispose() noexcept {
+void LuaEnv::Dispose() {
+    if (IsRunning()) {
+        throw engine::InvalidOperationException(
+            "The Lua environment cannot be disposed while Lua code runs in it; dispose it after "
+            "the call into Lua has returned.");
+    }
     if (m_core->L != nullptr) {
         lua_State* L = m_core->L;
         // Handles released while the state closes (host objects Lua owned hold some) must not

@@ -1,8 +1,9 @@
 // One Lua environment: a Lua 5.4 state with the standard libraries, in which module loaders of
-// the host come first. Only the preload searcher and the host's loaders supply modules: the
-// file-system searchers are removed, so no Lua or native file outside what the host hands over
-// can be required. Main thread only. Handles read from it (tables, functions) stay safe to
-// release after Dispose.
+// the host come first. Only the preload searcher and the host's loaders supply modules, as text:
+// the file-system searchers, dofile, loadfile and package.loadlib are removed, so no Lua or
+// native file outside what the host hands over can run. Lua's warnings (errors in finalisers
+// among them) go to the engine log. Main thread only. Handles read from it (tables, functions)
+// stay safe to release after Dispose.
 #pragma once
 
 #include "platform/lua/LuaFunction.h"
@@ -17,13 +18,16 @@ namespace lua {
 class LuaEnv {
 public:
     LuaEnv();
-    ~LuaEnv() { Dispose(); }
+    // Disposes; an environment destroyed while Lua runs in it is logged and its state left
+    // open (leaked) rather than closed under the running call.
+    ~LuaEnv();
     LuaEnv(const LuaEnv&) = delete;
     LuaEnv& operator=(const LuaEnv&) = delete;
 
     // Adds a module loader ahead of the other loaders added before it and of the standard
-    // searchers after preload. When it gives bytes they are loaded as the module's chunk (source
-    // or precompiled, chunk name "@<name>"); nothing lets the next searcher try. An exception of
+    // searchers after preload. When it gives bytes they are loaded as the module's chunk (Lua
+    // text only: a precompiled chunk is a load error; chunk name "@<name>"); nothing lets the
+    // next searcher try. An exception of
     // the loader becomes a Lua error of the require.
     void AddLoader(ModuleLoader loader);
 
@@ -48,9 +52,13 @@ public:
     // A full garbage collection.
     void FullGc();
     // Closes the state (collecting everything). Later operations throw
-    // engine::InvalidOperationException; handles read as invalid.
-    void Dispose() noexcept;
+    // engine::InvalidOperationException; handles read as invalid. Refused with
+    // engine::InvalidOperationException while Lua code runs (from host code that Lua called):
+    // nothing is closed then.
+    void Dispose();
     bool IsDisposed() const noexcept { return m_core->L == nullptr; }
+    // Whether Lua code is running: host code called from Lua is under way.
+    bool IsRunning() const noexcept { return m_core->hostCalls > 0; }
 
     // The raw state, for bindings (throws when disposed).
     lua_State* State() const { return detail::Live(m_core); }

@@ -31,7 +31,15 @@ public:
             }
             detail::Live(Core());
         }
-        lua_State* L = Core()->L;
+        return Invoke(
+            Core()->L, [this](lua_State* L) { Push(L); }, std::forward<Args>(args)...);
+    }
+
+    // Calls the function that `pushFunction(L)` pushes as a callback of this shape: for a
+    // function the host reaches without a handle of its own (BoxValues). The function must be
+    // one (the caller checks).
+    template <class PushFunction>
+    static R Invoke(lua_State* L, PushFunction pushFunction, Args... args) {
         // Objects lent to this call are taken back when it ends, however it ends.
         struct LeaseGuard {
             lua_State* L;
@@ -47,8 +55,9 @@ public:
         // Shared objects among the arguments find their boxes in the cache table, which is then
         // put below the function in place of the message handler (it is callable as one).
         constexpr bool kCache = (UsesCache<Args> || ...);
-        lua_rawgeti(L, LUA_REGISTRYINDEX, kCache ? detail::SharedCache(L) : Core()->messageHandler);
-        Push(L);
+        lua_rawgeti(L, LUA_REGISTRYINDEX,
+                    kCache ? detail::SharedCache(L) : detail::CoreOf(L)->messageHandler);
+        pushFunction(L);
         PushArguments(L, std::index_sequence_for<Args...>{}, args...);
         constexpr int kArgs = static_cast<int>(sizeof...(Args));
         constexpr int kResults = std::is_void_v<R> ? 0 : 1;

@@ -32,13 +32,8 @@ public:
     // t[key] converted with Stack<T>; throws ArgumentError when it is of another kind.
     template <class T> T Get(std::string_view key) const {
         lua_State* L = State();
-        const int base = lua_gettop(L);
+        const detail::StackRestore restore{L, lua_gettop(L)};
         PushField(L, key);
-        struct Restore {
-            lua_State* L;
-            int base;
-            ~Restore() { lua_settop(L, base); }
-        } restore{L, base};
         return StackOf<T>::Get(L, -1);
     }
     // The Lua type of t[key] (LUA_TNIL when absent).

@@ -168,6 +168,12 @@ template <> struct Stack<AnyValue> {
     static AnyValue Get(lua_State* L, int index) { return {L, index}; }
 };
 
+// The result of a host function that has pushed its one result itself.
+struct Pushed {};
+template <> struct Stack<Pushed> {
+    static void Push(lua_State*, Pushed) {}
+};
+
 // The type that carries a parameter of type P across the stack.
 template <class P> using StackOf = Stack<std::remove_cvref_t<P>>;
 

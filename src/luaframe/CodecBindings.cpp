@@ -15,6 +15,13 @@ std::span<const std::uint8_t> AsBytes(std::string_view text) {
     return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
 }
 
+// An argument that may be nil or else must be of Lua type `type`.
+void ExpectOrNil(const lua::AnyValue& value, int type, const char* expected) {
+    if (!lua_isnoneornil(value.L, value.index) && lua_type(value.L, value.index) != type) {
+        lua::detail::ThrowKind(value.L, value.index, expected);
+    }
+}
+
 void Bind() {
     lua::Binding<NetWriteBuffer>("NetWriteBuffer")
         .Method("PutByte", &NetWriteBuffer::PutByte)
@@ -92,10 +99,14 @@ void BindCodecTypes() {
 
 void RegisterCodecGlobals(lua_State* L) {
     lua_newtable(L);
-    lua::PushFunction(L, [](lua::LuaTable selfTable, std::uint16_t msgId,
-                            XLuaGameMsg::Encoder funcEncode, XLuaGameMsg::Decoder funcDecode) {
-        return std::make_shared<XLuaGameMsg>(std::move(selfTable), msgId, std::move(funcEncode),
-                                             std::move(funcDecode));
+    lua::PushFunction(L, [](lua::AnyValue selfTable, std::uint16_t msgId, lua::AnyValue funcEncode,
+                            lua::AnyValue funcDecode) {
+        ExpectOrNil(selfTable, LUA_TTABLE, "table");
+        ExpectOrNil(funcEncode, LUA_TFUNCTION, "function");
+        ExpectOrNil(funcDecode, LUA_TFUNCTION, "function");
+        XLuaGameMsg::PushNew(selfTable.L, msgId, selfTable.index, funcEncode.index,
+                             funcDecode.index);
+        return lua::Pushed{};
     });
     lua_setfield(L, -2, "XLuaGameMsg");
     lua_setglobal(L, "UnityGMClient");

@@ -41,7 +41,13 @@ template <class F> void SetFunction(lua_State* L, const char* name, F function) 
 
 void RegisterLuaHelper(lua_State* L) {
     lua_newtable(L);
-    SetFunction(L, "StringStartWith", &LuaHelper::StringStartWith);
+    // An absent text (nil) answers false, as an empty one does.
+    SetFunction(L, "StringStartWith",
+                [](std::optional<std::string_view> source,
+                   std::optional<std::string_view> startString, bool removeSpaces) {
+                    return LuaHelper::StringStartWith(source.value_or(""), startString.value_or(""),
+                                                      removeSpaces);
+                });
     SetFunction(L, "BitLeft", &LuaHelper::BitLeft);
     SetFunction(L, "BitRight", &LuaHelper::BitRight);
     SetFunction(L, "BitOr", &LuaHelper::BitOr);

@@ -124,13 +124,13 @@ private:
     // PutBytes of a source known to hold `count` (>= 1) bytes.
     void Append(const std::uint8_t* source, std::int32_t count) {
         const std::int32_t pos = m_nCurPos;
-        std::int32_t next = pos + count;
+        std::int32_t next = pos;
         if (!Fits(static_cast<std::uint32_t>(count))) [[unlikely]] {
             RefuseInline(count);
-            next = pos;
         } else {
             luaframe::CopyToWire(Data() + static_cast<std::uint32_t>(pos), source,
                                  static_cast<std::size_t>(count));
+            next = pos + count; // fits, so it stays within the capacity
         }
         m_nCurPos = next;
     }
@@ -138,12 +138,12 @@ private:
     template <typename T> void PutValue(T value) {
         constexpr std::int32_t n = sizeof(T);
         const std::int32_t pos = m_nCurPos;
-        std::int32_t next = pos + n;
+        std::int32_t next = pos;
         if (!Fits(n)) [[unlikely]] {
             RefuseInline(n);
-            next = pos;
         } else {
             luaframe::StoreLittleEndian(Data() + static_cast<std::uint32_t>(pos), value);
+            next = pos + n; // fits, so it stays within the capacity
         }
         m_nCurPos = next;
     }

@@ -31,15 +31,20 @@ public:
 
     // Appends one frame at the writer's cursor and returns true. The frame fails (false, the
     // cursor back at the frame start, nothing of it counted as written) when the writer
-    // overflows, already had its overflow flag set, the body encoder answers false, or the frame
-    // would be longer than kMaxFrameBytes. An error of the body encoder also puts the cursor back
-    // before it passes on.
+    // overflows, already had its overflow flag set, the body encoder answers false, the frame
+    // would be longer than kMaxFrameBytes, its end lies past the storage (a body that moved the
+    // cursor without writing) or the body wrote over its header. An error of the body encoder
+    // also puts the cursor back before it passes on.
     bool encodeMessage(NetWriteBuffer& DataOut);
     // Decodes the body at the reader's cursor (its caller has read the header): doDecode's answer.
     bool decodeMessage(NetReadBuffer& DataIn) { return doDecode(DataIn); }
 
     // A key for the game logic and its scripts; the system neither sets nor reads it.
     std::string luaKey;
+
+private:
+    // Whether the frame's header at `start` still holds the placeholder length and the id.
+    bool HeaderIntact(const NetWriteBuffer& DataOut, std::int32_t start) const;
 
 protected:
     // The body codec; these versions do nothing and answer false.

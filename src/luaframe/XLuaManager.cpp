@@ -143,6 +143,12 @@ lua::LuaTable XLuaManager::GetLuaTable(const std::string& name) {
 }
 
 void XLuaManager::Dispose() {
+    if (m_luaEnv && m_luaEnv->IsRunning()) {
+        // Closing the state under the running call would free what it uses.
+        throw engine::InvalidOperationException(
+            "XLuaManager.Dispose: the Lua environment cannot be closed while Lua code runs; "
+            "dispose it after the call into Lua has returned.");
+    }
     Release(true);
 }
 
@@ -171,6 +177,10 @@ void XLuaManager::TestLuaHotfix() {
                 show();
             }
         }
+    } catch (const lua::LuaException& e) {
+        engine::Log::Error(e.Message());
+        // Where it failed, for whoever reads the log closely.
+        engine::Log::Info(e.Traceback());
     } catch (const std::exception& e) {
         engine::Log::Error(e.what());
     }

@@ -49,11 +49,13 @@ public:
     // its own per call, invalid for nothing. Errors of the require pass on.
     lua::LuaTable GetLuaTable(const std::string& name);
 
-    // Collects and closes the environment, destroys the bundle's item, clears the slot.
+    // Collects and closes the environment, destroys the bundle's item, clears the slot. From
+    // host code that Lua called (while Lua runs) it is refused with
+    // engine::InvalidOperationException and changes nothing.
     void Dispose();
 
     // Logs "Lua hotfix failed." and asks Lua (GameHelper.ShowHotfixError) to show it; catches
-    // and logs every error.
+    // every error and logs its message (a Lua error's traceback follows as an information line).
     static void TestLuaHotfix();
 
     // Lua components on an object (its own components only, in order).

@@ -4,6 +4,7 @@
 #include "platform/lua/EngineBindings.h"
 #include "platform/lua/LuaEnv.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -114,5 +115,87 @@ TEST_F(HostObjectTests, WrongSelfIsRefused) {
     }
     EXPECT_THROW(env.DoString("pet.Fetch(42)"), LuaException);
 }
+
+// One box of each kind (and a host function, whose callable lives in a userdata of its own) set
+// as the global V, with the host values it needs kept alive for the length of the test.
+struct BoxCase {
+    const char* name;
+    std::function<void(LuaEnv&)> make;
+    const char* use;      // Lua code that uses V
+    const char* whenGone; // the error a use raises once V was finalised
+};
+
+void PrintTo(const BoxCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class BoxFinaliserTests : public HostObjectTests, public ::testing::WithParamInterface<BoxCase> {};
+
+TEST_P(BoxFinaliserTests, MetatableIsProtectedAndAFinalisedBoxReadsAsGone) {
+    const BoxCase& c = GetParam();
+    c.make(env);
+    // Scripts see a name, not the metatable with its finaliser; the debug library's way to the
+    // finaliser is refused, and V still works.
+    env.DoString(R"(
+        local v = V
+        if type(v) == 'function' then v = select(2, debug.getupvalue(v, 1)) end
+        assert(type(getmetatable(v)) == 'string', tostring(getmetatable(v)))
+        local ok, err = pcall(debug.getmetatable(v).__gc, v)
+        assert(not ok and err:find('belongs to the collector'), err)
+    )");
+    env.DoString(c.use);
+    // A Lua finaliser that runs before V's keeps V past its collection.
+    env.DoString(R"(
+        local holder = setmetatable({ v = V }, { __gc = function(h) Late = h.v end })
+        V = nil
+        holder = nil
+        collectgarbage()
+        collectgarbage()
+        assert(Late ~= nil)
+        V = Late
+    )");
+    try {
+        env.DoString(c.use);
+        FAIL() << "a finalised box was usable";
+    } catch (const LuaException& e) {
+        EXPECT_NE(e.Message().find(c.whenGone), std::string::npos) << e.Message();
+    }
+    env.DoString("V = nil Late = nil collectgarbage()");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryKind, BoxFinaliserTests,
+    ::testing::Values(
+        BoxCase{"Shared", [](LuaEnv& env) { env.SetGlobal("V", std::make_shared<Counter>()); },
+                "V:Add(1)", "the Counter was finalised by the collector"},
+        BoxCase{"SharedPolymorphic",
+                [](LuaEnv& env) {
+                    env.SetGlobal("V", std::shared_ptr<Animal>(std::make_shared<Dog>()));
+                },
+                "assert(V:Fetch() == 'stick')", "the Dog was finalised by the collector"},
+        BoxCase{"Engine",
+                [](LuaEnv& env) {
+                    static engine::ObjectPtr<engine::GameObject> hero;
+                    hero = engine::GameObject::Create("Hero");
+                    env.SetGlobal("V", hero);
+                },
+                "assert(V:GetName() == 'Hero')", "the GameObject was finalised by the collector"},
+        BoxCase{"Lent",
+                [](LuaEnv& env) {
+                    static Counter counter;
+                    env.DoString("function Keep(c) V = c c:Add(1) end");
+                    env.Globals().GetFunction<void(Counter&)>("Keep")(counter);
+                },
+                // Kept past its call: refused as lent, then as finalised.
+                "local ok, e = pcall(V.Add, V, 1) assert(e:find('was lent to Lua'), e)",
+                "the Counter was finalised by the collector"},
+        BoxCase{"HostFunction",
+                [](LuaEnv& env) {
+                    lua_State* L = env.State();
+                    lua::PushFunction(L, [word = std::string("still here")] { return word; });
+                    lua_setglobal(L, "V");
+                },
+                "assert(V() == 'still here')", "collected with the Lua state"}),
+    [](const ::testing::TestParamInfo<BoxCase>& info) { return std::string(info.param.name); });
 
 } // namespace

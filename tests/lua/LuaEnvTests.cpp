@@ -1,4 +1,6 @@
 #include "platform/lua/LuaEnv.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 #include <map>
@@ -85,6 +87,78 @@ TEST(LuaEnvTests, HostLoaderSuppliesModulesAndFilesNeverDo) {
         EXPECT_NE(e.Message().find("error loading module 'broken'"), std::string::npos);
     }
     env.DoString("assert(#package.searchers == 2)");
+}
+
+TEST(LuaEnvTests, NoStandardFunctionRunsOrLinksAFile) {
+    testsupport::TempFolder folder;
+    const std::string planted = folder.Write("planted.lua", "Planted = true return 1");
+    LuaEnv env;
+    env.SetGlobal("path", planted);
+    env.DoString(R"(
+        assert(dofile == nil and loadfile == nil and package.loadlib == nil)
+        assert(not pcall(require, 'planted'))
+        -- The rest of the libraries game scripts use stays.
+        assert(load and string.format and table.concat and math.floor and coroutine.wrap and
+               utf8.char and os.time and io.open and debug.traceback and package.preload)
+    )");
+    EXPECT_THROW(env.DoString("dofile(path)"), LuaException);
+    EXPECT_THROW(env.DoString("loadfile(path)()"), LuaException);
+    EXPECT_THROW(env.DoString("package.loadlib('libc.so.6', 'puts')"), LuaException);
+    EXPECT_EQ(env.Globals().TypeOf("Planted"), LUA_TNIL);
+}
+
+TEST(LuaEnvTests, ModulesLoadAsTextOnly) {
+    LuaEnv env;
+    env.DoString("Dumped = string.dump(function() Ran = true end)");
+    const auto dumped = env.Globals().Get<std::vector<std::uint8_t>>("Dumped");
+    env.AddLoader([&](std::string&) { return std::optional(dumped); });
+    try {
+        env.DoString("require 'precompiled'");
+        FAIL() << "a precompiled chunk loaded";
+    } catch (const LuaException& e) {
+        EXPECT_NE(e.Message().find("attempt to load a binary chunk"), std::string::npos)
+            << e.Message();
+    }
+    EXPECT_EQ(env.Globals().TypeOf("Ran"), LUA_TNIL);
+}
+
+TEST(LuaEnvTests, DisposeIsRefusedWhileLuaRuns) {
+    LuaEnv env;
+    lua_State* L = env.State();
+    lua::PushFunction(L, [&env] { env.Dispose(); });
+    lua_setglobal(L, "CloseNow");
+    env.DoString(R"(
+        local ok, err = pcall(CloseNow)
+        assert(not ok and err:find('cannot be disposed while Lua code runs'), err)
+        -- Deeper too: from a coroutine, through a host call.
+        local co = coroutine.wrap(function() return pcall(CloseNow) end)
+        assert(not co())
+        StillHere = true
+    )");
+    EXPECT_FALSE(env.IsDisposed());
+    EXPECT_FALSE(env.IsRunning());
+    EXPECT_EQ(env.Globals().Get<bool>("StillHere"), true);
+    env.Dispose(); // once the call has returned
+    EXPECT_TRUE(env.IsDisposed());
+}
+
+TEST(LuaEnvTests, FinalisersWhileTheStateClosesAreSafeAndTheirErrorsLogged) {
+    testsupport::LogCapture log;
+    LuaEnv env;
+    env.DoString(R"(
+        Holder = setmetatable({}, { __gc = function()
+            local ok, err = pcall(Word)
+            error('the finaliser saw: ' .. tostring(err))
+        end })
+    )");
+    // Made after the table, the host function is finalised before it when the state closes.
+    lua::PushFunction(env.State(), [word = std::string("late")] { return word; });
+    lua_setglobal(env.State(), "Word");
+    env.Dispose();
+    const auto warnings = log.Texts(engine::LogType::Warning);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find("the finaliser saw"), std::string::npos) << warnings[0];
+    EXPECT_NE(warnings[0].find("collected with the Lua state"), std::string::npos) << warnings[0];
 }
 
 TEST(LuaEnvTests, LaterLoadersComeFirstAndLoaderExceptionsBecomeLuaErrors) {

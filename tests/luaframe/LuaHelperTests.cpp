@@ -110,6 +110,10 @@ TEST(LuaHelperTests, LuaScriptsReachTheHelpers) {
     env.DoString(R"(
         assert(LuaHelper.BitLeft(1, 33) == 2 and LuaHelper.BitRight(-8, 1) == -4)
         assert(LuaHelper.StringStartWith('  abc', 'ab', true))
+        -- An absent text answers false, as an empty one does.
+        assert(LuaHelper.StringStartWith(nil, 'ab', false) == false)
+        assert(LuaHelper.StringStartWith('abc', nil, true) == false)
+        assert(LuaHelper.StringStartWith(nil, nil, false) == false)
         local secret = LuaHelper.AesEncrypt('hello', '0123456789abcdef')
         assert(secret == 'Z0x+8454yr2c7JwSWCOmOQ==')
         assert(LuaHelper.AesDecrypt(secret, '0123456789abcdef') == 'hello')

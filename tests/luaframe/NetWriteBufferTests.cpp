@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <gtest/gtest.h>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -258,5 +259,39 @@ TEST_F(NetWriteBufferTests, StringLongerThanItsCountIsRefusedWhole) {
     EXPECT_EQ(out[0], 0xFF);
     EXPECT_EQ(out[1], 0xFF);
     EXPECT_EQ(std::string(out.begin() + 2, out.begin() + 65537), longest);
+    EXPECT_TRUE(DrainTraces().empty());
+}
+
+// A cursor moved far past the storage (AddCurPos and setPostion are unchecked): every later
+// write is refused through the flag, and nothing near the top of the 32-bit range wraps.
+TEST_F(NetWriteBufferTests, WritesAtACursorNearTheTopOfTheRangeAreRefused) {
+    const std::function<void(NetWriteBuffer&)> puts[] = {
+        [](NetWriteBuffer& w) { w.PutShort(1); },
+        [](NetWriteBuffer& w) { w.PutUShort(1); },
+        [](NetWriteBuffer& w) { w.PutInt(1); },
+        [](NetWriteBuffer& w) { w.PutUInt(1); },
+        [](NetWriteBuffer& w) { w.PutInt64(1); },
+        [](NetWriteBuffer& w) { w.PutUInt64(1); },
+        [](NetWriteBuffer& w) { w.PutFloat(1); },
+        [](NetWriteBuffer& w) { w.PutString("ab"); },
+        [](NetWriteBuffer& w) {
+            w.PutBytes(kTen);
+        }};
+    constexpr std::int32_t kTop = std::numeric_limits<std::int32_t>::max();
+    for (const std::int32_t cursor : {kTop, kTop - 1, kTop - 3, kTop - 7}) {
+        for (std::size_t i = 0; i < std::size(puts); ++i) {
+            SCOPED_TRACE(testing::Message() << "cursor " << cursor << ", put " << i);
+            NetWriteBuffer w(16);
+            w.setPostion(cursor);
+            puts[i](w);
+            EXPECT_TRUE(w.IsOverFlow());
+            EXPECT_EQ(w.getPostion(), cursor);
+        }
+    }
+    NetWriteBuffer w(16);
+    w.AddCurPos(kTop);
+    w.PutInt(1);
+    EXPECT_TRUE(w.IsOverFlow());
+    EXPECT_EQ(Contents(*w.getWriteBuffer()), Bytes(16, 0));
     EXPECT_TRUE(DrainTraces().empty());
 }

@@ -143,6 +143,48 @@ TEST(XLuaGameMsgTests, FailedFramesRewindToTheirStart) {
     }
 }
 
+// A body may move the cursor without writing (AddCurPos, setPostion): a frame that does not lie
+// in the storage, or whose header the body wrote over, is no frame.
+TEST(XLuaGameMsgTests, FramesOutsideTheStorageOrWithoutTheirHeaderFail) {
+    struct Case {
+        const char* name;
+        std::int32_t at;
+        std::function<void(NetWriteBuffer&)> body;
+    };
+    const Case cases[] = {
+        {"cursor moved past the capacity", 0,
+         [](NetWriteBuffer& w) {
+             w.AddCurPos(100);
+         }},
+        {"cursor set one past the capacity", 2,
+         [](NetWriteBuffer& w) {
+             w.setPostion(17);
+         }},
+        {"id overwritten", 2,
+         [](NetWriteBuffer& w) {
+             w.setPostion(w.getPostion() - 2);
+             w.PutUShort(0xBEEF);
+         }},
+        {"length field overwritten", 0,
+         [](NetWriteBuffer& w) {
+             w.setPostion(0);
+             w.PutInt(0x01020304);
+         }},
+        {"frame started before the storage", -4,
+         [](NetWriteBuffer& w) {
+             w.AddCurPos(12);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        NetWriteBuffer w(16);
+        w.setPostion(c.at);
+        WrittenBody msg(300, c.body);
+        EXPECT_FALSE(msg.encodeMessage(w));
+        EXPECT_EQ(w.getPostion(), c.at);
+    }
+}
+
 TEST(XLuaGameMsgTests, SetSizeRecordsTheBodyLength) {
     struct Probe : XLuaGameMsgBase {
         using XLuaGameMsgBase::XLuaGameMsgBase;
@@ -305,6 +347,71 @@ TEST_F(LuaMessageTests, DispatchKeepsOneLuaValuePerMessageAndReportsLuaErrors) {
         EXPECT_NE(e.Traceback().find("stack traceback:"), std::string::npos);
     }
     EXPECT_EQ(lua_gettop(env().State()), 0);
+}
+
+TEST_F(LuaMessageTests, AMessageHeldByItsOwnTableIsCollectedWithIt) {
+    manager->GetLuaTable("Chat");
+    env().DoString(R"(
+        for i = 1, 20000 do Chat.New({ seq = i, text = 'x', urgent = false, stamp = 0, x = 0 }) end
+        Watched = Chat.New({ seq = 1, text = 'watched', urgent = false, stamp = 0, x = 0 })
+    )");
+    const std::weak_ptr<XLuaGameMsgBase> watched =
+        env().Globals().Get<std::shared_ptr<XLuaGameMsgBase>>("Watched");
+    env().FullGc();
+    const std::size_t before = env().MemoryInUse();
+    env().DoString(R"(
+        for i = 1, 20000 do Chat.New({ seq = i, text = 'x', urgent = false, stamp = 0, x = 0 }) end
+        Watched = nil
+    )");
+    env().FullGc();
+    env().FullGc();
+    EXPECT_TRUE(watched.expired());
+    // The 20,000 pairs are gone: what is left is noise, far below their size.
+    EXPECT_LT(env().MemoryInUse(), before + 256 * 1024) << before;
+}
+
+TEST_F(LuaMessageTests, AMessageTheHostHoldsKeepsItsLuaObjectAndCodec) {
+    manager->GetLuaTable("Chat");
+    env().DoString("Held = Chat.New({ seq = 9, text = 'kept', urgent = true, stamp = 3, x = 2 })");
+    auto held = env().Globals().Get<std::shared_ptr<XLuaGameMsgBase>>("Held");
+    env().DoString("Held = nil");
+    env().FullGc();
+    env().FullGc();
+    NetWriteBuffer w(64);
+    ASSERT_TRUE(held->encodeMessage(w));
+    EXPECT_GT(w.getPostion(), 4);
+    const auto& message = dynamic_cast<XLuaGameMsg&>(*held);
+    EXPECT_EQ(message.SelfTable().Get<std::string>("text"), "kept");
+    // Given back to Lua, it is the same Lua value its table holds.
+    env().SetGlobal("Back", held);
+    env().DoString("assert(Back:SelfTable().msg == Back)");
+}
+
+TEST_F(LuaMessageTests, MessageAndWaitBoxesAreProtectedAndReadAsGoneOnceFinalised) {
+    struct Case {
+        const char* make;
+        const char* checkGone; // holds once the box was finalised
+    };
+    const Case cases[] = {
+        {"UnityGMClient.XLuaGameMsg({}, 5, nil, nil)",
+         "local ok, e = pcall(Late.MsgId, Late) assert(not ok and e:find('was finalised'), e)"},
+        {"WaitForSeconds(1)", "assert(tostring(Late):find('no longer valid'), tostring(Late))"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.make);
+        env().DoString(std::string("V = ") + c.make + R"(
+            assert(type(getmetatable(V)) == 'string')
+            assert(not pcall(debug.getmetatable(V).__gc, V))
+            local holder = setmetatable({ v = V }, { __gc = function(h) Late = h.v end })
+            V = nil
+            holder = nil
+            collectgarbage()
+            collectgarbage()
+            assert(Late)
+        )");
+        env().DoString(c.checkGone);
+        env().DoString("Late = nil");
+    }
 }
 
 TEST_F(LuaMessageTests, ProcessorNeedsAllThreeLuaFunctions) {

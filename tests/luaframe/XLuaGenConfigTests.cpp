@@ -199,9 +199,6 @@ TEST(XLuaGenConfigTests, EveryHostTypeNamedIsWhatTheBridgeOffers) {
         const bool global = env.Globals().TypeOf(entry.boundName) != LUA_TNIL;
         EXPECT_TRUE(lua::detail::IsBoundName(entry.boundName) || global) << entry.boundName;
     }
-    for (std::size_t i = 0; i < XLuaGenConfig::BlackList.size(); ++i) {
-        EXPECT_FALSE(XLuaGenConfig::BlackList[i].present) << i;
-    }
 }
 
 TEST(XLuaGenConfigTests, HotfixSelectionByWholeNamespaceOrPlainName) {

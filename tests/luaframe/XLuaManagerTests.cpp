@@ -1,3 +1,4 @@
+#include "src/luaframe/LuaHelper.h"
 #include "tests/luaframe/LuaWorld.h"
 #include "tests/support/LogCapture.h"
 
@@ -172,6 +173,59 @@ TEST(XLuaManagerTests, TestLuaHotfixAsksLuaAndSwallowsItsErrors) {
     EXPECT_EQ(errors[0], "Lua hotfix failed.");
     EXPECT_EQ(errors[1], "Load lua failed: GameHelper.lua");
     EXPECT_NE(errors[2].find("module 'GameHelper' not found"), std::string::npos);
+
+    // A Lua error is logged by its message; its traceback follows as an information line.
+    manager->Dispose();
+    manager = world.Manager(luaframe::test::Modules{
+        {"GameHelper.lua",
+         "GameHelper = { ShowHotfixError = function() error('no window') end }"}});
+    LogCapture failing;
+    XLuaManager::TestLuaHotfix();
+    EXPECT_EQ(failing.Texts(engine::LogType::Error),
+              (std::vector<std::string>{"Lua hotfix failed.", "GameHelper:1: no window"}));
+    const auto infos = failing.Texts(engine::LogType::Log);
+    ASSERT_EQ(infos.size(), 1u);
+    EXPECT_TRUE(infos[0].starts_with("stack traceback:")) << infos[0];
+}
+
+TEST(XLuaManagerTests, DisposeFromHostCodeThatLuaCalledIsRefused) {
+    LuaWorld world;
+    auto manager = world.Manager(luaframe::test::Modules{});
+    // A copy-text hook of the game logic that disposes the manager, called from Lua.
+    LuaHelper::SetCopyStringListen([](const std::string&) { XLuaManager::Singleton()->Dispose(); });
+    try {
+        manager->LuaEnv()->DoString("LuaHelper.CopyString('bye') Reached = true");
+        ADD_FAILURE() << "disposed under the running call";
+    } catch (const lua::LuaException& e) {
+        EXPECT_NE(e.Message().find("cannot be closed while Lua code runs"), std::string::npos)
+            << e.Message();
+    }
+    LuaHelper::SetCopyStringListen(nullptr);
+    ASSERT_NE(manager->LuaEnv(), nullptr); // nothing was changed
+    EXPECT_EQ(XLuaManager::Singleton(), manager);
+    manager->LuaEnv()->DoString("assert(Reached == nil)");
+    manager->Dispose(); // after the call it goes as usual
+    EXPECT_EQ(manager->LuaEnv(), nullptr);
+}
+
+TEST(XLuaManagerTests, HostObjectsInLuaFinalisersDuringDisposeAreSafe) {
+    LuaWorld world;
+    auto manager = world.Manager(luaframe::test::Modules{{"Chat.lua", R"(
+            Chat = {}
+            local class = { __gc = function(self) Seen = self.msg:MsgId() end }
+            function Chat.New(id)
+                local self = setmetatable({}, class)
+                self.msg = UnityGMClient.XLuaGameMsg(self, id, nil, nil)
+                return self
+            end
+            Kept = { Chat.New(1), Chat.New(2) }
+        )"}});
+    manager->GetLuaTable("Chat");
+    LogCapture log;
+    manager->Dispose(); // the Lua finalisers run as the state closes, after the messages' own
+    for (const std::string& warning : log.Texts(engine::LogType::Warning)) {
+        EXPECT_NE(warning.find("was finalised by the collector"), std::string::npos) << warning;
+    }
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "platform/base/Errors.h"
 #include "platform/lua/LuaException.h"
 
+#include <cstring>
 #include <string_view>
 
 namespace lua::detail {
@@ -89,6 +90,17 @@ void ProtectedSetField(lua_State* L, int handler, const char* key, std::size_t k
         ThrowCallError(L, base);
     }
     lua_settop(L, base);
+}
+
+bool CalledByCollector(lua_State* L) {
+    // The debug interface names a function that the collector calls as the metamethod "__gc";
+    // a call from Lua code is named after the expression that called it.
+    lua_Debug ar;
+    if (lua_getstack(L, 0, &ar) == 0 || lua_getinfo(L, "n", &ar) == 0) {
+        return false;
+    }
+    return ar.namewhat != nullptr && std::strcmp(ar.namewhat, "metamethod") == 0 &&
+           ar.name != nullptr && std::strcmp(ar.name, "__gc") == 0;
 }
 
 void PushCallableMessageHandler(lua_State* L) {

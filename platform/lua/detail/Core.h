@@ -31,6 +31,10 @@ struct Core {
         int ref;
     };
     std::vector<Lease> leases;
+    // Host code called from Lua that is running now (host functions, module loaders, finalisers
+    // of host objects): while it is above 0 a Lua call is under way and the state must not close.
+    int hostCalls = 0;
+    std::string warning; // a Lua warning whose pieces are still arriving
 };
 
 // The core of the environment that owns L (kept in the state's extra space).
@@ -40,6 +44,30 @@ inline Core* CoreOf(lua_State* L) noexcept {
 inline std::shared_ptr<Core> CoreShared(lua_State* L) {
     return CoreOf(L)->self.lock();
 }
+
+// Counts host code called from Lua for as long as it runs (see Core::hostCalls).
+class HostCallScope {
+public:
+    explicit HostCallScope(lua_State* L) noexcept : m_core(CoreOf(L)) { ++m_core->hostCalls; }
+    ~HostCallScope() { --m_core->hostCalls; }
+    HostCallScope(const HostCallScope&) = delete;
+    HostCallScope& operator=(const HostCallScope&) = delete;
+
+private:
+    Core* m_core;
+};
+
+// Sets the stack back to `base` when it goes, however the scope ends.
+struct StackRestore {
+    lua_State* L;
+    int base;
+    ~StackRestore() { lua_settop(L, base); }
+};
+
+// Whether the running C function was called by the collector as a finaliser. A script reaches a
+// host object's __gc only through the debug library, and such a call must not free what the
+// object's box still names.
+bool CalledByCollector(lua_State* L);
 
 // The live state of `core`; throws engine::InvalidOperationException once it is disposed.
 lua_State* Live(const std::shared_ptr<Core>& core);
