@@ -313,4 +313,27 @@ TEST_F(TweenFamily, LegacyAnimationScrubsItsClip) {
     EXPECT_THROW(noClip->Prepare(), engine::NullReferenceException);
 }
 
+// The player destroyed and another added: the tween scrubs the clip's state on the new player (the
+// old player's states went with it).
+TEST_F(TweenFamily, LegacyAnimationScrubsAReplacedPlayer) {
+    auto clip = engine::Object::CreateAsset<engine::AnimationClip>("spin");
+    clip->AddCurve("", "localPosition.y", engine::AnimationCurve::Linear(0, 0, 2, 20));
+    auto tween = object->AddComponent<TweenLegacyAnimation>();
+    tween->SetClip(clip);
+    tween->SetDurationSeconds(1);
+    tween->Prepare();
+    tween->OnStep(0.5f, false);
+    engine::Object::DestroyImmediate(object->GetComponent<engine::Animation>());
+    auto replacement = object->AddComponent<engine::Animation>();
+    player.Step(0.25f); // the old player is freed at the end of the frame
+
+    tween->Prepare(); // adds the clip to the new player
+    tween->OnStep(0.5f, false);
+    tween->OnStep(0.5f, false);
+    const engine::AnimationState* state = replacement->GetState("spin");
+    ASSERT_NE(state, nullptr);
+    EXPECT_EQ(tween->AnimationComponent(), replacement.Get());
+    EXPECT_FLOAT_EQ(state->NormalizedTime(), 0.5f);
+}
+
 } // namespace
