@@ -63,7 +63,7 @@ void ActionRunner::Initialize() {
                 runner->OnExecutableActionEntryIsDone();
             }
         });
-        m_subscriptions.emplace_back(entry->PrimaryActionRef(), subscription);
+        m_subscriptions.push_back(Counted{id, entry->PrimaryActionRef(), subscription});
     }
 }
 
@@ -74,10 +74,10 @@ void ActionRunner::ReInitialize() {
 }
 
 void ActionRunner::DropSubscriptions() noexcept {
-    for (auto& [action, subscription] : m_subscriptions) {
-        if (IAction* live = action.Get()) {
+    for (const Counted& counted : m_subscriptions) {
+        if (IAction* live = counted.action.Get()) {
             try {
-                live->OnActionDone().Unsubscribe(subscription);
+                live->OnActionDone().Unsubscribe(counted.subscription);
             } catch (...) {
                 // Out of memory while parking the change inside a raise: the handler checks
                 // that the runner is alive, so a stale one does nothing.
@@ -93,6 +93,16 @@ void ActionRunner::OnExecutableActionEntryIsDone() {
         numOfFinishedActionEntry = 0;
         status = RunnerStatus::Stop;
         m_onFinishedAllActions.Raise();
+    }
+}
+
+void ActionRunner::CountDoneAtStart(int entryId, const IAction& action) {
+    const auto counted =
+        std::find_if(m_subscriptions.begin(), m_subscriptions.end(), [&](const Counted& c) {
+            return c.entryId == entryId && c.action.Get() == &action;
+        });
+    if (counted != m_subscriptions.end()) {
+        OnExecutableActionEntryIsDone();
     }
 }
 

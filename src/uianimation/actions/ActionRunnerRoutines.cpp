@@ -166,9 +166,16 @@ void ActionRunner::Advance(std::size_t index) {
                 return;
             }
             if (done) {
+                if (action != nullptr && !m_routines[index].stepped) {
+                    CountDoneAtStart(entryId, *action);
+                    if (!Current(epoch)) {
+                        return;
+                    }
+                }
                 m_routines[index].phase = Phase::Finish;
                 break;
             }
+            m_routines[index].stepped = true;
             m_routines[index].lastAction = action;
             action->OnStep(engine::Time::DeltaTime(), status == RunnerStatus::Pause);
             if (Current(epoch)) {

@@ -140,7 +140,32 @@ INSTANTIATE_TEST_SUITE_P(
                                    g.Link(0, 4);
                                },
                                // The inner block counts as finished only once its own child has.
-                               "H[0-1] I[2-6] N[7-8]", 8}),
+                               "H[0-1] I[2-6] N[7-8]", 8},
+                      // A clamp tween of negative duration is done as soon as it is prepared: it
+                      // is never stepped, and counts as finished as it is reached.
+                      PassCase{"action done at its start",
+                               [](GraphScene& g) {
+                                   g.Entry(0);
+                                   g.Entry(1);
+                                   g.Action(0, g.Tween("A", -1.0f));
+                                   g.Action(1, g.Tween("B", 0.25f));
+                                   g.Link(0, 1);
+                               },
+                               "B[0-1]", 1},
+                      PassCase{"block child done at its start",
+                               [](GraphScene& g) {
+                                   g.Block(0);
+                                   for (int id : {1, 2, 3}) {
+                                       g.Entry(id);
+                                   }
+                                   g.Action(1, g.Tween("C1", -1.0f));
+                                   g.Action(2, g.Tween("C2", 0.25f));
+                                   g.Action(3, g.Tween("N", 0.25f));
+                                   g.Child(0, 1);
+                                   g.Child(0, 2);
+                                   g.Link(0, 3);
+                               },
+                               "C2[0-1] N[2-3]", 3}),
     [](const auto& info) {
         std::string name = info.param.name;
         for (char& ch : name) {
@@ -363,20 +388,45 @@ TEST_F(RunnerTest, ReInitializeCountsEachActionOnce) {
 }
 
 TEST_F(RunnerTest, LoopingTweenOrUnreachedActionNeverFinishesByItself) {
-    GraphScene graph;
-    graph.Entry(0);
-    graph.Entry(1); // counted, but no chain reaches it
-    graph.Action(0, graph.Tween("A", 0.25f));
-    graph.Action(1, graph.Tween("U", 0.25f));
-    auto runner = Load(graph);
-    runner->Run();
-    Frames(6);
-    EXPECT_TRUE(finishedAt.empty());
-    EXPECT_EQ(runner->Status(), Status::Play);
-    runner->Abort();
-    EXPECT_EQ(finishedAt.size(), 1u);
-    runner->Abort(); // in Stop: nothing
-    EXPECT_EQ(finishedAt.size(), 1u);
+    struct Case {
+        std::function<void(GraphScene&)> build;
+        const char* played;
+    };
+    const Case cases[] = {
+        {[](GraphScene& g) { // A, then a looping tween, which plays on and never reports done
+             g.Entry(0);
+             g.Entry(1);
+             g.Action(0, g.Tween("A", 0.25f));
+             g.Action(1, g.Tween("L", 0.25f, 1));
+             g.Link(0, 1);
+         },
+         "A[0-1] L[2-]"},
+        {[](GraphScene& g) { // A, and an action that is counted but that no chain reaches
+             g.Entry(0);
+             g.Entry(1);
+             g.Action(0, g.Tween("A", 0.25f));
+             g.Action(1, g.Tween("U", 0.25f));
+         },
+         "A[0-1]"},
+    };
+    for (const Case& c : cases) {
+        GraphScene graph;
+        c.build(graph);
+        auto runner = Load(graph);
+        finishedAt.clear();
+        const std::size_t from = Trace().size();
+        base = engine::Time::FrameCount();
+        runner->Run();
+        Frames(6);
+        EXPECT_EQ(Summary(base, from), c.played);
+        EXPECT_TRUE(finishedAt.empty()) << c.played;
+        EXPECT_EQ(runner->Status(), Status::Play);
+        runner->Abort();
+        EXPECT_EQ(finishedAt.size(), 1u);
+        runner->Abort(); // in Stop: nothing
+        EXPECT_EQ(finishedAt.size(), 1u);
+        engine::Object::DestroyImmediate(&runner->GetGameObject());
+    }
 }
 
 // An action that throws ends its own routine (and so the chain behind it); the error is logged and

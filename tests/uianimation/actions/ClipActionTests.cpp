@@ -196,6 +196,20 @@ TEST_F(ClipActionTest, SequenceSwitchesAtItsTimesAndFinishesAtTheTotal) {
     EXPECT_THROW(sequence->Prepare(), engine::InvalidOperationException);
 }
 
+// A sequence whose total length is 0 is done as soon as it is prepared; its runner still finishes.
+TEST_F(ClipActionTest, SequenceOfNoLengthFinishesItsRunner) {
+    auto go = GameObject::Create("Clip");
+    auto sequence = go->AddComponent<LegacyAnimationSequenceAction>();
+    LegacyAnimationSequenceMember member;
+    member.SetClip(engine::Object::CreateAsset<AnimationClip>("still")); // no keys: length 0
+    sequence->Members().push_back(member);
+    auto runner = Runner({sequence.Get()});
+    ASSERT_TRUE(runner->Run());
+    Frames(2);
+    EXPECT_EQ(finished, 1);
+    EXPECT_EQ(runner->Status(), ActionRunner::RunnerStatus::Stop);
+}
+
 TEST_F(ClipActionTest, SequenceResetStopsEveryClipOfItsPlayer) {
     auto go = GameObject::Create("Shared");
     go->SetActive(false);

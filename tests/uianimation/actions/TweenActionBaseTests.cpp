@@ -261,13 +261,12 @@ TEST_F(TweenBaseTest, FinalizeFinishesOnlyClampTweensAndKeepsTheTime) {
         doneEvents = 0;
         tween->SetWrapMode(wrap);
         tween->SetDurationSeconds(1.0f);
-        tween->SetSpeed(0.0f); // never finishes by itself
-        ElapseTo(0.25f);
+        ElapseTo(0.25f); // a quarter in, not done
         tween->FinalizeAction(true);
         EXPECT_EQ(doneEvents, wrap == Wrap::Clamp ? 1 : 0) << int(wrap);
         EXPECT_FALSE(tween->IsDone()) << int(wrap);
         EXPECT_EQ(tween->IsRunning(), wrap != Wrap::Clamp) << int(wrap);
-        EXPECT_EQ(tween->TimeElapsedInSec(), 0.0f);
+        EXPECT_EQ(tween->TimeElapsedInSec(), 0.25f) << int(wrap);
     }
 }
 
