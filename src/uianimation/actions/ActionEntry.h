@@ -9,6 +9,8 @@
 #include "src/uianimation/actions/ActionEntryType.h"
 #include "src/uianimation/actions/IAction.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -38,6 +40,12 @@ public:
     ActionEntryType EntryType() const noexcept { return entryType; }
     void SetEntryType(ActionEntryType value) noexcept { entryType = value; }
     const std::vector<int>& ChildEntryIds() const noexcept { return childEntryIds; }
+    // Whether the child id at `index` is listed before it too: such a chain plays once, from its
+    // first listing.
+    bool RepeatsEarlierChild(std::size_t index) const noexcept {
+        const auto at = childEntryIds.begin() + static_cast<std::ptrdiff_t>(index);
+        return std::find(childEntryIds.begin(), at, *at) != at;
+    }
 
     bool HasParent() const noexcept { return parentId != kNotExistId; }
     bool HasNext() const noexcept { return nextId != kNotExistId; }

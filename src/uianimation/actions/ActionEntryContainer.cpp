@@ -177,10 +177,13 @@ void ActionEntryContainer::PrepareFrom(ActionEntry& entry, std::uint64_t walk,
         }
         const int childId = self->childEntryIds[i];
         ActionEntry* child = GetEntry(childId);
-        if (child == nullptr) {
+        if (self->RepeatsEarlierChild(i)) {
+            damage.Note(GraphDamage::Kind::RepeatedChild, id, childId);
+        } else if (child == nullptr) {
             damage.Note(GraphDamage::Kind::MissingEntry, id, childId);
         } else if (child->m_visitedBy == walk) {
-            // A block listing one head twice prepares it once; a block inside itself is a cycle.
+            // Prepared already in this walk: by another block (once is enough), or it holds this
+            // block (a cycle).
             if (child->m_preparedAt <= entry.m_preparedAt) {
                 damage.Note(GraphDamage::Kind::Cycle, id, childId);
             }

@@ -19,7 +19,7 @@ class ActionEntryDictionary : public KelvaraUISystem::SerializableDictionary<int
 
 // What a walk found wrong with the graph (the first fault only; allocates nothing).
 struct GraphDamage {
-    enum class Kind { None, MissingEntry, Cycle };
+    enum class Kind { None, MissingEntry, Cycle, RepeatedChild };
     Kind kind = Kind::None;
     int fromId = ActionEntry::kNotExistId; // the entry whose link is at fault
     int linkId = ActionEntry::kNotExistId; // the id it names
@@ -144,7 +144,9 @@ void ActionEntryContainer::TraverseChain(ActionEntry& start, bool withNext, std:
         for (std::size_t i = 0; i < entry->childEntryIds.size(); ++i) {
             const int childId = entry->childEntryIds[i];
             ActionEntry* child = GetEntry(childId);
-            if (child == nullptr) {
+            if (entry->RepeatsEarlierChild(i)) {
+                damage.Note(GraphDamage::Kind::RepeatedChild, id, childId);
+            } else if (child == nullptr) {
                 damage.Note(GraphDamage::Kind::MissingEntry, id, childId);
             } else if (child->m_visitedBy == walk) {
                 damage.Note(GraphDamage::Kind::Cycle, id, childId);

@@ -208,12 +208,24 @@ void ActionRunner::Report(const GraphDamage& damage) {
     }
     m_damageLogged = true;
     const std::string owner = HasGameObject() ? GetGameObject().GetName() : std::string();
-    const char* what = damage.kind == GraphDamage::Kind::Cycle
-                           ? ", which was already reached (a cycle); that walk ends there"
-                           : ", which does not exist; that walk ends there";
-    engine::Log::Error("ActionRunner on '" + owner + "': the action graph is damaged: entry " +
-                       std::to_string(damage.fromId) + " links to entry " +
-                       std::to_string(damage.linkId) + what);
+    const std::string from = std::to_string(damage.fromId);
+    const std::string link = std::to_string(damage.linkId);
+    std::string what;
+    switch (damage.kind) {
+    case GraphDamage::Kind::RepeatedChild:
+        what = "entry " + from + " lists its child entry " + link +
+               " more than once; that chain plays once";
+        break;
+    case GraphDamage::Kind::Cycle:
+        what = "entry " + from + " links to entry " + link +
+               ", which was already reached (a cycle); that walk ends there";
+        break;
+    default:
+        what = "entry " + from + " links to entry " + link +
+               ", which does not exist; that walk ends there";
+        break;
+    }
+    engine::Log::Error("ActionRunner on '" + owner + "': the action graph is damaged: " + what);
 }
 
 } // namespace UIAnimation::Actions

@@ -135,10 +135,14 @@ void ActionRunner::Advance(std::size_t index) {
                 routine.removals = ~std::uint64_t{0};
                 break;
             }
-            const int childId = entry->ChildEntryIds()[routine.childIndex++];
+            const std::size_t childIndex = routine.childIndex++;
+            const int childId = entry->ChildEntryIds()[childIndex];
             const ActionEntry* child = entryContainer.GetEntry(childId);
             GraphDamage damage;
-            if (child == nullptr) {
+            if (entry->RepeatsEarlierChild(childIndex)) {
+                // Started once already: a second routine would step its actions twice a frame.
+                damage.Note(GraphDamage::Kind::RepeatedChild, entryId, childId);
+            } else if (child == nullptr) {
                 damage.Note(GraphDamage::Kind::MissingEntry, entryId, childId);
             } else if (child->PreparedAt() <= routine.ownStamp) {
                 // Not prepared with this block: the block itself or one around it.

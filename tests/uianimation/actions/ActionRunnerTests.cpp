@@ -527,6 +527,7 @@ struct DamageCase {
     const char* name;
     std::function<void(GraphScene&)> build;
     std::string summary;
+    const char* fault; // what the error line says of the link
 };
 
 class DamagedGraphs : public RunnerTest, public ::testing::WithParamInterface<DamageCase> {};
@@ -546,7 +547,10 @@ TEST_P(DamagedGraphs, PlayEndsTheWalkAndLogsOnce) {
     Frames(2);
     int errors = 0;
     for (const auto& line : log.Texts(engine::LogType::Error)) {
-        errors += line.find("the action graph is damaged") != std::string::npos ? 1 : 0;
+        if (line.find("the action graph is damaged") != std::string::npos) {
+            ++errors;
+            EXPECT_NE(line.find(GetParam().fault), std::string::npos) << line;
+        }
     }
     EXPECT_EQ(errors, 1);
 }
@@ -558,7 +562,7 @@ INSTANTIATE_TEST_SUITE_P(
                                      g.Action(g.Entry(0)["id"], g.Tween("A", 0.25f));
                                      g.Entry(0)["nextId"] = 99;
                                  },
-                                 "A[0-1]"},
+                                 "A[0-1]", "links to entry 99, which does not exist"},
                       DamageCase{"ChainCycle",
                                  [](GraphScene& g) {
                                      g.Entry(0);
@@ -569,7 +573,7 @@ INSTANTIATE_TEST_SUITE_P(
                                      g.Link(1, 2);
                                      g.Link(2, 0); // 1 and 2 have no action: all in one frame
                                  },
-                                 "A[0-1]"},
+                                 "A[0-1]", "entry 2 links to entry 0, which was already reached"},
                       DamageCase{"BlockInsideItself",
                                  [](GraphScene& g) {
                                      g.Block(0);
@@ -582,7 +586,7 @@ INSTANTIATE_TEST_SUITE_P(
                                      g.Action(2, g.Tween("N", 0.25f));
                                      g.Link(0, 2);
                                  },
-                                 "A[0-1] N[2-3]"},
+                                 "A[0-1] N[2-3]", "entry 0 links to entry 0, which was already"},
                       DamageCase{"MissingChild",
                                  [](GraphScene& g) {
                                      g.Block(0);
@@ -591,7 +595,25 @@ INSTANTIATE_TEST_SUITE_P(
                                      g.Action(1, g.Tween("N", 0.25f));
                                      g.Link(0, 1);
                                  },
-                                 "N[0-1]"}),
+                                 "N[0-1]", "links to entry 42, which does not exist"},
+                      // The chain listed twice plays once: its head is stepped once a frame and
+                      // hands over once.
+                      DamageCase{"ChildListedTwice",
+                                 [](GraphScene& g) {
+                                     g.Block(0);
+                                     for (int id : {1, 2, 3}) {
+                                         g.Entry(id);
+                                     }
+                                     g.Action(1, g.Tween("A", 0.5f));
+                                     g.Action(2, g.Tween("B", 0.25f));
+                                     g.Action(3, g.Tween("N", 0.25f));
+                                     g.Child(0, 1);
+                                     g.Child(0, 1);
+                                     g.Link(1, 2);
+                                     g.Link(0, 3);
+                                 },
+                                 "A[0-2] B[3-4] N[5-6]",
+                                 "entry 0 lists its child entry 1 more than once"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
