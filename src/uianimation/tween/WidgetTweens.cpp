@@ -1,10 +1,28 @@
 #include "src/uianimation/tween/WidgetTweens.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 namespace UIAnimation::Tween {
 
 namespace {
+// A size in pixels: truncated toward zero and held inside the int range (converting a float
+// outside it is undefined); NaN gives `fallback`.
+int ToPixels(float value, int fallback) noexcept {
+    constexpr float kTwoTo31 = 2147483648.0f;
+    if (std::isnan(value)) {
+        return fallback;
+    }
+    if (value >= kTwoTo31) {
+        return std::numeric_limits<int>::max();
+    }
+    if (value < -kTwoTo31) {
+        return std::numeric_limits<int>::min();
+    }
+    return static_cast<int>(value);
+}
+
 void Collect(engine::GameObject& root, std::vector<engine::ObjectPtr<ui::UIWidget>>& widgets,
              std::vector<engine::Color>& colors, std::vector<float>& alphas) {
     widgets.clear();
@@ -149,10 +167,16 @@ void TweenSpriteSizeTo::ResetStatus() {
         s->SetHeight(originHeight);
     }
 }
+int TweenSpriteSizeTo::StartWidth() const noexcept {
+    return ToPixels(fromWidthAndHeight.x, orightWidth);
+}
+int TweenSpriteSizeTo::StartHeight() const noexcept {
+    return ToPixels(fromWidthAndHeight.y, originHeight);
+}
 void TweenSpriteSizeTo::Lerp(float v) {
     const engine::Vector2 size = fromWidthAndHeight + (toWidthAndHeight - fromWidthAndHeight) * v;
-    width = static_cast<int>(size.x);
-    height = static_cast<int>(size.y);
+    width = ToPixels(size.x, StartWidth());
+    height = ToPixels(size.y, StartHeight());
     if (ui::UISprite* s = sprite.Get()) {
         s->SetWidth(width);
         s->SetHeight(height);
@@ -161,8 +185,8 @@ void TweenSpriteSizeTo::Lerp(float v) {
 void TweenSpriteSizeTo::OnActionIsDone() {
     TweenActionBase::OnActionIsDone();
     if (ui::UISprite* s = sprite.Get()) {
-        s->SetWidth(static_cast<int>(toWidthAndHeight.x));
-        s->SetHeight(static_cast<int>(toWidthAndHeight.y));
+        s->SetWidth(ToPixels(toWidthAndHeight.x, StartWidth()));
+        s->SetHeight(ToPixels(toWidthAndHeight.y, StartHeight()));
     }
 }
 

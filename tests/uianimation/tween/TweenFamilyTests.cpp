@@ -13,6 +13,7 @@
 #include "tests/support/SceneBuilding.h"
 
 #include <gtest/gtest.h>
+#include <limits>
 
 using namespace UIAnimation::Tween;
 using engine::GameObject;
@@ -186,6 +187,45 @@ TEST_F(TweenFamily, SpriteSizeTruncatesTowardZero) {
     EXPECT_EQ(sprite->GetWidth(), 201);
     size->ResetStatus();
     EXPECT_EQ(sprite->GetWidth(), 100);
+}
+
+// Sizes beyond the int range are held at its ends, and NaN gives the start size.
+TEST_F(TweenFamily, SpriteSizeOutsideTheIntRangeIsClamped) {
+    auto sprite = object->AddComponent<ui::UISprite>();
+    sprite->SetDimensions(100, 50);
+    struct Case {
+        engine::Vector2 from, to;
+        float v;
+        int width, height;
+    };
+    constexpr int kMax = std::numeric_limits<int>::max();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    const Case cases[] = {
+        {{100, 50}, {1e10f, 1e10f}, 1.0f, kMax, kMax},
+        {{100, 50}, {inf, -inf}, 0.5f, kMax, 0}, // the int minimum, which a sprite takes as 0
+        {{100, 50}, {200, 60}, nan, 100, 50},    // NaN progress: the start size
+        {{nan, 50}, {200, 60}, 0.5f, 100, 55},   // NaN start: the size at creation
+        {{100, 50}, {2147483520.0f, 50}, 1.0f, 2147483520, 50}, // the largest float below 2^31
+    };
+    for (const Case& c : cases) {
+        sprite->SetDimensions(100, 50);
+        auto size = Make<TweenSpriteSizeTo>();
+        size->fromWidthAndHeight = c.from;
+        size->toWidthAndHeight = c.to;
+        size->SetCurve(engine::AnimationCurve{engine::Keyframe(0, c.v), engine::Keyframe(1, c.v)});
+        size->Prepare();
+        size->OnStep(0.5f, false); // Lerp of the curve's value
+        EXPECT_EQ(sprite->GetWidth(), c.width) << c.to.x;
+        EXPECT_EQ(sprite->GetHeight(), c.height) << c.to.y;
+        engine::Object::DestroyImmediate(size);
+    }
+    auto end = Make<TweenSpriteSizeTo>();
+    end->fromWidthAndHeight = {100, 50};
+    end->toWidthAndHeight = {1e10f, nan};
+    end->FinalizeAction(false);
+    EXPECT_EQ(sprite->GetWidth(), kMax);
+    EXPECT_EQ(sprite->GetHeight(), 50);
 }
 
 TEST_F(TweenFamily, BezierTweensFollowTheirCurves) {
