@@ -282,6 +282,9 @@ TEST_F(TweenFamily, ScaleToMovesThePivotWithoutMovingTheRectangle) {
     EXPECT_EQ(lateRect->GetPivot(), engine::Vector2(0.5f, 0.5f));
 
     auto by = Make<TweenTransformScaleBy>();
+    by->SetDeltaScale(1, 0.5f, -0.25f);
+    EXPECT_EQ(Vector3(by->DeltaScaleX(), by->DeltaScaleY(), by->DeltaScaleZ()),
+              Vector3(1, 0.5f, -0.25f));
     by->SetDeltaScale(1, 0, 0);
     Play(*by);
     by->ResetStatus();
