@@ -177,15 +177,15 @@ void ActionEntryContainer::PrepareFrom(ActionEntry& entry, std::uint64_t walk,
         }
         const int childId = self->childEntryIds[i];
         ActionEntry* child = GetEntry(childId);
-        if (self->RepeatsEarlierChild(i)) {
-            damage.Note(GraphDamage::Kind::RepeatedChild, id, childId);
-        } else if (child == nullptr) {
+        if (child == nullptr) {
             damage.Note(GraphDamage::Kind::MissingEntry, id, childId);
         } else if (child->m_visitedBy == walk) {
-            // Prepared already in this walk: by another block (once is enough), or it holds this
-            // block (a cycle).
+            // Prepared already in this walk: listed by this block before (once is enough), by
+            // another block, or it holds this block (a cycle).
             if (child->m_preparedAt <= entry.m_preparedAt) {
                 damage.Note(GraphDamage::Kind::Cycle, id, childId);
+            } else if (child->parentId == id) {
+                damage.Note(GraphDamage::Kind::RepeatedChild, id, childId);
             }
         } else {
             PrepareFrom(*child, walk, damage);

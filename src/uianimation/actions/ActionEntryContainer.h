@@ -144,12 +144,13 @@ void ActionEntryContainer::TraverseChain(ActionEntry& start, bool withNext, std:
         for (std::size_t i = 0; i < entry->childEntryIds.size(); ++i) {
             const int childId = entry->childEntryIds[i];
             ActionEntry* child = GetEntry(childId);
-            if (entry->RepeatsEarlierChild(i)) {
-                damage.Note(GraphDamage::Kind::RepeatedChild, id, childId);
-            } else if (child == nullptr) {
+            if (child == nullptr) {
                 damage.Note(GraphDamage::Kind::MissingEntry, id, childId);
             } else if (child->m_visitedBy == walk) {
-                damage.Note(GraphDamage::Kind::Cycle, id, childId);
+                // Reached already: listed here before (its parent is this block), or a cycle.
+                const bool repeated = child != entry && child->parentId == id;
+                damage.Note(repeated ? GraphDamage::Kind::RepeatedChild : GraphDamage::Kind::Cycle,
+                            id, childId);
             } else {
                 TraverseChain(*child, true, walk, damage, visit);
             }

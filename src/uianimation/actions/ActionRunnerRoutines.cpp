@@ -135,18 +135,17 @@ void ActionRunner::Advance(std::size_t index) {
                 routine.removals = ~std::uint64_t{0};
                 break;
             }
-            const std::size_t childIndex = routine.childIndex++;
-            const int childId = entry->ChildEntryIds()[childIndex];
-            const ActionEntry* child = entryContainer.GetEntry(childId);
+            const int childId = entry->ChildEntryIds()[routine.childIndex++];
+            ActionEntry* child = entryContainer.GetEntry(childId);
             GraphDamage damage;
-            if (entry->RepeatsEarlierChild(childIndex)) {
-                // Started once already: a second routine would step its actions twice a frame.
-                damage.Note(GraphDamage::Kind::RepeatedChild, entryId, childId);
-            } else if (child == nullptr) {
+            if (child == nullptr) {
                 damage.Note(GraphDamage::Kind::MissingEntry, entryId, childId);
             } else if (child->PreparedAt() <= routine.ownStamp) {
                 // Not prepared with this block: the block itself or one around it.
                 damage.Note(GraphDamage::Kind::Cycle, entryId, childId);
+            } else if (!child->MarkStartedBy(routine.ownStamp)) {
+                // Started once already: a second routine would step its actions twice a frame.
+                damage.Note(GraphDamage::Kind::RepeatedChild, entryId, childId);
             } else {
                 StartRoutine(childId, routine.ownStamp, true);
             }
