@@ -8,12 +8,9 @@ namespace UIAnimation::Tween {
 
 namespace {
 // A size in pixels: truncated toward zero and held inside the int range (converting a float
-// outside it is undefined); NaN gives `fallback`.
-int ToPixels(float value, int fallback) noexcept {
+// outside it is undefined). Not for NaN.
+int ToPixels(float value) noexcept {
     constexpr float kTwoTo31 = 2147483648.0f;
-    if (std::isnan(value)) {
-        return fallback;
-    }
     if (value >= kTwoTo31) {
         return std::numeric_limits<int>::max();
     }
@@ -21,6 +18,13 @@ int ToPixels(float value, int fallback) noexcept {
         return std::numeric_limits<int>::min();
     }
     return static_cast<int>(value);
+}
+// A sprite size: NaN gives the start size, or the size at creation when that is NaN too.
+int Pixels(float value, float start, int atCreation) noexcept {
+    if (!std::isnan(value)) {
+        return ToPixels(value);
+    }
+    return std::isnan(start) ? atCreation : ToPixels(start);
 }
 
 void Collect(engine::GameObject& root, std::vector<engine::ObjectPtr<ui::UIWidget>>& widgets,
@@ -167,16 +171,10 @@ void TweenSpriteSizeTo::ResetStatus() {
         s->SetHeight(originHeight);
     }
 }
-int TweenSpriteSizeTo::StartWidth() const noexcept {
-    return ToPixels(fromWidthAndHeight.x, orightWidth);
-}
-int TweenSpriteSizeTo::StartHeight() const noexcept {
-    return ToPixels(fromWidthAndHeight.y, originHeight);
-}
 void TweenSpriteSizeTo::Lerp(float v) {
     const engine::Vector2 size = fromWidthAndHeight + (toWidthAndHeight - fromWidthAndHeight) * v;
-    width = ToPixels(size.x, StartWidth());
-    height = ToPixels(size.y, StartHeight());
+    width = Pixels(size.x, fromWidthAndHeight.x, orightWidth);
+    height = Pixels(size.y, fromWidthAndHeight.y, originHeight);
     if (ui::UISprite* s = sprite.Get()) {
         s->SetWidth(width);
         s->SetHeight(height);
@@ -185,8 +183,8 @@ void TweenSpriteSizeTo::Lerp(float v) {
 void TweenSpriteSizeTo::OnActionIsDone() {
     TweenActionBase::OnActionIsDone();
     if (ui::UISprite* s = sprite.Get()) {
-        s->SetWidth(ToPixels(toWidthAndHeight.x, StartWidth()));
-        s->SetHeight(ToPixels(toWidthAndHeight.y, StartHeight()));
+        s->SetWidth(Pixels(toWidthAndHeight.x, fromWidthAndHeight.x, orightWidth));
+        s->SetHeight(Pixels(toWidthAndHeight.y, fromWidthAndHeight.y, originHeight));
     }
 }
 

@@ -105,10 +105,6 @@ protected:
     void OnActionIsDone() override;
     void Awake() override;
 
-    // The size a NaN falls back to: the start size (the size at creation when that is NaN too).
-    int StartWidth() const noexcept;
-    int StartHeight() const noexcept;
-
     int width = 0;
     int height = 0;
     int orightWidth = 0;
