@@ -12,7 +12,9 @@ namespace player {
 
 class HelloSample : public engine::Behaviour {
 public:
-    static constexpr const char* kTypeName = "Sample.Hello";
+    static constexpr const char* kTypeName = "HelloSample";
+    // The name the sample start scene was written with.
+    static constexpr const char* kFormerTypeName = "Sample.Hello";
 
     // Logged at the first frame, followed by the application version.
     std::string message = "Hello from floorglow-player";

@@ -62,7 +62,8 @@ void ApplyApplicationValues(const PlayerOptions& options) {
 
 void RegisterPlayerTypes() {
     if (engine::TypeRegistry::Find(HelloSample::kTypeName) == nullptr) {
-        engine::TypeRegistry::RegisterComponent<HelloSample>(HelloSample::kTypeName);
+        engine::TypeRegistry::RegisterComponent<HelloSample>(HelloSample::kTypeName, {},
+                                                             {HelloSample::kFormerTypeName});
     }
     ui::RegisterTypes();
 }

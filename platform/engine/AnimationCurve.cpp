@@ -1,20 +1,52 @@
 #include "platform/engine/AnimationCurve.h"
 
 #include "platform/base/Errors.h"
+#include "platform/engine/serial/SerialContext.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <string>
 
 namespace engine {
 
 namespace {
 
+// Time order, with keys whose time is NaN after every other (a plain `<` is no ordering once a
+// NaN is among the keys, and sorting by it is undefined).
+bool Earlier(const Keyframe& a, const Keyframe& b) noexcept {
+    return std::isnan(b.time) ? !std::isnan(a.time) : a.time < b.time;
+}
+
 void SortKeys(std::vector<Keyframe>& keys) {
-    std::stable_sort(keys.begin(), keys.end(),
-                     [](const Keyframe& a, const Keyframe& b) { return a.time < b.time; });
+    std::stable_sort(keys.begin(), keys.end(), Earlier);
     keys.erase(std::unique(keys.begin(), keys.end(),
                            [](const Keyframe& a, const Keyframe& b) { return a.time == b.time; }),
                keys.end());
+}
+
+// Keys read from data must have finite times and values: a NaN time defeats every comparison
+// that the evaluation relies on, and an infinite one stretches a segment over no time at all.
+// (The tangents may be infinite: that is how a step is written.)
+void RequireFiniteKeys(const std::vector<Keyframe>& keys, const Archive& ar) {
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        const Keyframe& key = keys[i];
+        const char* field = !std::isfinite(key.time)    ? "time"
+                            : !std::isfinite(key.value) ? "value"
+                                                        : nullptr;
+        if (field != nullptr) {
+            const float bad = std::isfinite(key.time) ? key.value : key.time;
+            // As the archive's warnings are: "<source>: <path>: <message>".
+            const std::string& source = ar.Context().Source();
+            const std::string at = ar.Path();
+            throw FormatException((source.empty() ? "" : source + ": ") + at +
+                                  (at.empty() ? "" : ".") + "keys[" + std::to_string(i) + "]." +
+                                  field + ": a key's time and value must be finite numbers, not " +
+                                  (std::isnan(bad) ? "NaN"
+                                   : bad > 0       ? "Infinity"
+                                                   : "-Infinity"));
+        }
+    }
 }
 
 // Between two neighbouring keys, `time` strictly inside their span.
@@ -79,10 +111,15 @@ float AnimationCurve::Evaluate(float time) const noexcept {
     if (m_keys.size() == 2) {
         return Segment(m_first, m_last, time);
     }
-    // The first key after `time`; there is one before it, as time is inside the keys' span.
-    const auto right = std::upper_bound(m_keys.begin(), m_keys.end(), time,
+    // The first key after `time`. With finite keys in order there is one before it, as time is
+    // inside the keys' span; keys made in code may hold a NaN time, so the segment is kept inside
+    // the list whatever the search gives.
+    const auto found = std::upper_bound(m_keys.begin(), m_keys.end(), time,
                                         [](float t, const Keyframe& key) { return t < key.time; });
-    return Segment(*(right - 1), *right, time);
+    const auto last = static_cast<std::ptrdiff_t>(m_keys.size()) - 1;
+    const std::ptrdiff_t right = std::clamp<std::ptrdiff_t>(found - m_keys.begin(), 1, last);
+    return Segment(m_keys[static_cast<std::size_t>(right - 1)],
+                   m_keys[static_cast<std::size_t>(right)], time);
 }
 
 int AnimationCurve::AddKey(const Keyframe& key) {
@@ -107,6 +144,7 @@ void AnimationCurve::RemoveKey(int index) {
 void AnimationCurve::Serialize(Archive& ar) {
     ar.Field("keys", m_keys);
     if (ar.IsReading()) {
+        RequireFiniteKeys(m_keys, ar);
         SortKeys(m_keys);
         KeysChanged();
     }

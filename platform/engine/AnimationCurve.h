@@ -45,8 +45,8 @@ public:
     static AnimationCurve EaseInOut(float timeStart, float valueStart, float timeEnd,
                                     float valueEnd);
 
-    // The curve's value at `time`: 0 without keys, the key's value with one, NaN at NaN.
-    // Allocates nothing.
+    // The curve's value at `time`: 0 without keys, the key's value with one, NaN at NaN. Safe
+    // for any time and any keys (a key whose time is NaN gives NaN near it). Allocates nothing.
     float Evaluate(float time) const noexcept;
 
     // Inserts a key in time order and returns its index; -1 (and nothing added) when a key at
@@ -57,7 +57,9 @@ public:
     const std::vector<Keyframe>& Keys() const noexcept { return m_keys; }
     int Length() const noexcept { return static_cast<int>(m_keys.size()); }
 
-    // Persisted as the list "keys"; keys read from data are put in time order again.
+    // Persisted as the list "keys"; keys read from data are put in time order again. Reading
+    // refuses a key whose time or value is not finite (FormatException naming the data's source
+    // and the key's path).
     void Serialize(Archive& ar);
 
     friend bool operator==(const AnimationCurve&, const AnimationCurve&) = default;

@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <limits>
 
-FLOORGLOW_REGISTER_COMPONENT(Modules::UI::EffectClip, "Modules.UI.EffectClip");
+FLOORGLOW_REGISTER_COMPONENT(Modules::UI::EffectClip, "EffectClip", {}, {"Modules.UI.EffectClip"});
 
 namespace Modules::UI {
 namespace {

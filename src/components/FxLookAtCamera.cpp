@@ -3,7 +3,8 @@
 #include "platform/engine/render/Camera.h"
 #include "platform/engine/serial/TypeRegistry.h"
 
-FLOORGLOW_REGISTER_COMPONENT(Battle::FX::FxLookAtCamera, "Battle.FX.FxLookAtCamera");
+FLOORGLOW_REGISTER_COMPONENT(Battle::FX::FxLookAtCamera, "FxLookAtCamera", {},
+                             {"Battle.FX.FxLookAtCamera"});
 
 namespace Battle::FX {
 

@@ -3,6 +3,7 @@
 #include "platform/engine/math/Quaternion.h"
 #include "platform/engine/render/Camera.h"
 #include "platform/engine/render/Renderer.h"
+#include "platform/engine/serial/TypeRegistry.h"
 #include "platform/ui/UIPanel.h"
 #include "platform/ui/UIRoot.h"
 #include "src/components/EffectClip.h"
@@ -21,6 +22,16 @@ void ExpectNear(const Vector3& a, const Vector3& b, const char* what) {
     EXPECT_NEAR(a.x, b.x, 1e-4f) << what;
     EXPECT_NEAR(a.y, b.y, 1e-4f) << what;
     EXPECT_NEAR(a.z, b.z, 1e-4f) << what;
+}
+
+// The effect components are named by class name, as every component is; files written with their
+// namespaced names still read.
+TEST(EffectComponentNames, ClassNamesWrittenNamespacedNamesRead) {
+    using engine::TypeRegistry;
+    EXPECT_EQ(TypeRegistry::Find(typeid(Modules::UI::EffectClip))->name, "EffectClip");
+    EXPECT_EQ(TypeRegistry::Find(typeid(Battle::FX::FxLookAtCamera))->name, "FxLookAtCamera");
+    EXPECT_EQ(TypeRegistry::Find("Modules.UI.EffectClip"), TypeRegistry::Find("EffectClip"));
+    EXPECT_EQ(TypeRegistry::Find("Battle.FX.FxLookAtCamera"), TypeRegistry::Find("FxLookAtCamera"));
 }
 
 TEST(FxLookAtCameraTests, EachModeFacesTheMainCameraFromTheNextFrame) {

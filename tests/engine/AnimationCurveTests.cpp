@@ -1,10 +1,12 @@
 // Keyframed curves: Hermite values between keys (derived from the tangents), steps for infinite
 // tangents, held values outside the keys, key order, and the trip through the serialiser.
+#include "platform/base/Errors.h"
 #include "platform/engine/AnimationCurve.h"
 #include "platform/engine/serial/JsonArchive.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
+#include <string>
 
 using namespace engine;
 
@@ -70,6 +72,57 @@ TEST(AnimationCurve, NotANumberInIsNotANumberOut) {
     for (const AnimationCurve& curve : curves) {
         EXPECT_TRUE(std::isnan(curve.Evaluate(NAN))) << curve.Length() << " keys";
     }
+}
+
+// Keys made in code may hold a NaN time (kept after every other key); evaluation stays inside the
+// keys at any time, and gives NaN only next to such a key.
+TEST(AnimationCurve, EvaluateIsSafeWithANotANumberKey) {
+    AnimationCurve added{Keyframe(0, 0), Keyframe(1, 1)};
+    added.AddKey(NAN, 2);
+    const AnimationCurve curves[] = {
+        AnimationCurve{Keyframe(0, 0), Keyframe(1, 1), Keyframe(NAN, 2)},
+        AnimationCurve{Keyframe(NAN, 2), Keyframe(0, 0), Keyframe(1, 1)},
+        added,
+        AnimationCurve{Keyframe(0, 0), Keyframe(NAN, 2)},
+    };
+    for (const AnimationCurve& curve : curves) {
+        for (const float time : {-1.0f, 0.0f, 0.5f, 1.0f, 2.0f, 1e30f, INFINITY, -INFINITY, NAN}) {
+            const float value = curve.Evaluate(time);
+            EXPECT_TRUE(std::isnan(value) || (value >= 0.0f && value <= 2.0f)) << time;
+        }
+    }
+    EXPECT_EQ(curves[0].Keys().size(), 3u);
+    EXPECT_TRUE(std::isnan(curves[1].Keys().back().time)); // sorted after the others
+    EXPECT_NEAR(curves[1].Evaluate(0.5f), 0.5f, 1e-6f);
+}
+
+// Data whose key times or values are not finite is refused, naming the key; infinite tangents
+// (steps) are still read.
+TEST(AnimationCurve, ReadingRefusesKeysThatAreNotFinite) {
+    struct Case {
+        const char* keys;
+        const char* named;
+    };
+    const Case cases[] = {
+        {R"([{"time": 0, "value": 0}, {"time": "NaN", "value": 1}])", "keys[1].time"},
+        {R"([{"time": "Infinity", "value": 1}])", "keys[0].time"},
+        {R"([{"time": 0, "value": "-Infinity"}])", "keys[0].value"},
+        {R"([{"time": 0, "value": "NaN"}])", "keys[0].value"},
+    };
+    for (const Case& c : cases) {
+        AnimationCurve curve{Keyframe(0, 0), Keyframe(1, 1)};
+        try {
+            JsonArchive::ReadText(std::string(R"({"keys": )") + c.keys + "}", curve);
+            ADD_FAILURE() << c.keys << " was read";
+        } catch (const FormatException& e) {
+            EXPECT_NE(std::string(e.what()).find(c.named), std::string::npos) << e.what();
+        }
+    }
+    AnimationCurve step;
+    JsonArchive::ReadText(
+        R"({"keys": [{"time": 0, "value": 3, "outTangent": "Infinity"}, {"time": 1, "value": 9}]})",
+        step);
+    EXPECT_EQ(step.Evaluate(0.5f), 3.0f);
 }
 
 TEST(AnimationCurve, SurvivesTheSerialiser) {

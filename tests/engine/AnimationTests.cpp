@@ -156,6 +156,18 @@ TEST(AnimationClip, ReadsClipFilesAndRejectsUnknownProperties) {
                            {reinterpret_cast<const std::uint8_t*>(bad.data()), bad.size()},
                            "bad.anim"),
                  FormatException);
+    // A key time of NaN would leave the clip without an end; the error names the file and key.
+    const std::string nan =
+        R"({"curves": [{"property": "localScale.y",
+            "curve": {"keys": [{"time": 0, "value": 1}, {"time": "NaN", "value": 2}]}}]})";
+    try {
+        MakeAsset(AssetKind::Clip, "nan",
+                  {reinterpret_cast<const std::uint8_t*>(nan.data()), nan.size()}, "Anim/nan.anim");
+        ADD_FAILURE() << "a NaN key time was read";
+    } catch (const FormatException& e) {
+        EXPECT_EQ(std::string(e.what()).rfind("Anim/nan.anim: curves[0].curve.keys[1].time", 0), 0u)
+            << e.what();
+    }
 }
 
 struct NeedsPlayer : Behaviour {

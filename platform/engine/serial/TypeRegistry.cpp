@@ -13,7 +13,12 @@ namespace {
 
 struct RegistryState {
     std::map<std::string, std::unique_ptr<TypeRegistry::TypeInfo>, std::less<>> byName;
+    std::map<std::string, TypeRegistry::TypeInfo*, std::less<>> byFormerName;
     std::unordered_map<std::type_index, TypeRegistry::TypeInfo*> byType;
+
+    bool Taken(std::string_view name) const {
+        return byName.contains(name) || byFormerName.contains(name);
+    }
 };
 
 // Built on first use: registrations run from static initialisers of other files.
@@ -29,8 +34,14 @@ void TypeRegistry::Add(TypeInfo info) {
     if (info.name.empty()) {
         throw ArgumentException("A registered type needs a name.", "name");
     }
-    if (s.byName.contains(info.name)) {
-        throw InvalidOperationException("A type named '" + info.name + "' is already registered.");
+    const auto refuseTaken = [&s](const std::string& name) {
+        if (s.Taken(name)) {
+            throw InvalidOperationException("A type named '" + name + "' is already registered.");
+        }
+    };
+    refuseTaken(info.name);
+    for (const std::string& former : info.formerNames) {
+        refuseTaken(former);
     }
     if (auto it = s.byType.find(info.type); it != s.byType.end()) {
         throw InvalidOperationException("The type of '" + info.name +
@@ -39,6 +50,9 @@ void TypeRegistry::Add(TypeInfo info) {
     auto owned = std::make_unique<TypeInfo>(std::move(info));
     TypeInfo* raw = owned.get();
     s.byType.emplace(raw->type, raw);
+    for (const std::string& former : raw->formerNames) {
+        s.byFormerName.emplace(former, raw);
+    }
     s.byName.emplace(raw->name, std::move(owned));
 }
 
@@ -48,6 +62,9 @@ bool TypeRegistry::Unregister(std::string_view name) noexcept {
     if (it == s.byName.end()) {
         return false;
     }
+    for (const std::string& former : it->second->formerNames) {
+        s.byFormerName.erase(former);
+    }
     s.byType.erase(it->second->type);
     s.byName.erase(it);
     return true;
@@ -55,8 +72,11 @@ bool TypeRegistry::Unregister(std::string_view name) noexcept {
 
 const TypeRegistry::TypeInfo* TypeRegistry::Find(std::string_view name) noexcept {
     RegistryState& s = State();
-    auto it = s.byName.find(name);
-    return it == s.byName.end() ? nullptr : it->second.get();
+    if (auto it = s.byName.find(name); it != s.byName.end()) {
+        return it->second.get();
+    }
+    auto former = s.byFormerName.find(name);
+    return former == s.byFormerName.end() ? nullptr : former->second;
 }
 
 const TypeRegistry::TypeInfo* TypeRegistry::Find(const std::type_info& type) noexcept {
@@ -71,6 +91,14 @@ std::vector<std::string> TypeRegistry::Names() {
         names.push_back(name);
     }
     return names;
+}
+
+std::vector<const TypeRegistry::TypeInfo*> TypeRegistry::All() {
+    std::vector<const TypeInfo*> all;
+    for (const auto& [name, info] : State().byName) {
+        all.push_back(info.get());
+    }
+    return all;
 }
 
 namespace detail {

@@ -9,6 +9,8 @@
 #include "src/uianimation/actions/ActionEntryType.h"
 #include "src/uianimation/actions/IAction.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -72,6 +74,15 @@ public:
     bool IsParallelBlockFinished(ActionEntryContainer& container) const;
     // The graph's prepare count when the entry was last prepared (0: never); not persisted.
     std::uint64_t PreparedAt() const noexcept { return m_preparedAt; }
+    // Notes that the block prepared at `blockStamp` starts this entry's chain; false when that
+    // block started it already (it lists the entry more than once).
+    bool MarkStartedBy(std::uint64_t blockStamp) noexcept {
+        if (m_startedBy == blockStamp) {
+            return false;
+        }
+        m_startedBy = blockStamp;
+        return true;
+    }
 
     void Serialize(engine::Archive& ar) {
         ar.Field("entryWrapMode", entryWrapMode);
@@ -112,6 +123,8 @@ private:
     std::uint64_t m_preparedAt = 0;
     // Not persisted. The container's walk count of the last walk that visited the entry.
     std::uint64_t m_visitedBy = 0;
+    // Not persisted. The prepare count of the block that last started the entry's chain.
+    std::uint64_t m_startedBy = 0;
 };
 
 } // namespace UIAnimation::Actions

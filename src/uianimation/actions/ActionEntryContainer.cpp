@@ -180,9 +180,12 @@ void ActionEntryContainer::PrepareFrom(ActionEntry& entry, std::uint64_t walk,
         if (child == nullptr) {
             damage.Note(GraphDamage::Kind::MissingEntry, id, childId);
         } else if (child->m_visitedBy == walk) {
-            // A block listing one head twice prepares it once; a block inside itself is a cycle.
+            // Prepared already in this walk: listed by this block before (once is enough), by
+            // another block, or it holds this block (a cycle).
             if (child->m_preparedAt <= entry.m_preparedAt) {
                 damage.Note(GraphDamage::Kind::Cycle, id, childId);
+            } else if (child->parentId == id) {
+                damage.Note(GraphDamage::Kind::RepeatedChild, id, childId);
             }
         } else {
             PrepareFrom(*child, walk, damage);

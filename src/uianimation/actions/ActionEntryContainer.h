@@ -19,7 +19,7 @@ class ActionEntryDictionary : public KelvaraUISystem::SerializableDictionary<int
 
 // What a walk found wrong with the graph (the first fault only; allocates nothing).
 struct GraphDamage {
-    enum class Kind { None, MissingEntry, Cycle };
+    enum class Kind { None, MissingEntry, Cycle, RepeatedChild };
     Kind kind = Kind::None;
     int fromId = ActionEntry::kNotExistId; // the entry whose link is at fault
     int linkId = ActionEntry::kNotExistId; // the id it names
@@ -147,7 +147,10 @@ void ActionEntryContainer::TraverseChain(ActionEntry& start, bool withNext, std:
             if (child == nullptr) {
                 damage.Note(GraphDamage::Kind::MissingEntry, id, childId);
             } else if (child->m_visitedBy == walk) {
-                damage.Note(GraphDamage::Kind::Cycle, id, childId);
+                // Reached already: listed here before (its parent is this block), or a cycle.
+                const bool repeated = child != entry && child->parentId == id;
+                damage.Note(repeated ? GraphDamage::Kind::RepeatedChild : GraphDamage::Kind::Cycle,
+                            id, childId);
             } else {
                 TraverseChain(*child, true, walk, damage, visit);
             }

@@ -63,7 +63,7 @@ void ActionRunner::Initialize() {
                 runner->OnExecutableActionEntryIsDone();
             }
         });
-        m_subscriptions.emplace_back(entry->PrimaryActionRef(), subscription);
+        m_subscriptions.push_back(Counted{id, entry->PrimaryActionRef(), subscription});
     }
 }
 
@@ -74,10 +74,10 @@ void ActionRunner::ReInitialize() {
 }
 
 void ActionRunner::DropSubscriptions() noexcept {
-    for (auto& [action, subscription] : m_subscriptions) {
-        if (IAction* live = action.Get()) {
+    for (const Counted& counted : m_subscriptions) {
+        if (IAction* live = counted.action.Get()) {
             try {
-                live->OnActionDone().Unsubscribe(subscription);
+                live->OnActionDone().Unsubscribe(counted.subscription);
             } catch (...) {
                 // Out of memory while parking the change inside a raise: the handler checks
                 // that the runner is alive, so a stale one does nothing.
@@ -93,6 +93,16 @@ void ActionRunner::OnExecutableActionEntryIsDone() {
         numOfFinishedActionEntry = 0;
         status = RunnerStatus::Stop;
         m_onFinishedAllActions.Raise();
+    }
+}
+
+void ActionRunner::CountDoneAtStart(int entryId, const IAction& action) {
+    const auto counted =
+        std::find_if(m_subscriptions.begin(), m_subscriptions.end(), [&](const Counted& c) {
+            return c.entryId == entryId && c.action.Get() == &action;
+        });
+    if (counted != m_subscriptions.end()) {
+        OnExecutableActionEntryIsDone();
     }
 }
 
@@ -198,12 +208,24 @@ void ActionRunner::Report(const GraphDamage& damage) {
     }
     m_damageLogged = true;
     const std::string owner = HasGameObject() ? GetGameObject().GetName() : std::string();
-    const char* what = damage.kind == GraphDamage::Kind::Cycle
-                           ? ", which was already reached (a cycle); that walk ends there"
-                           : ", which does not exist; that walk ends there";
-    engine::Log::Error("ActionRunner on '" + owner + "': the action graph is damaged: entry " +
-                       std::to_string(damage.fromId) + " links to entry " +
-                       std::to_string(damage.linkId) + what);
+    const std::string from = std::to_string(damage.fromId);
+    const std::string link = std::to_string(damage.linkId);
+    std::string what;
+    switch (damage.kind) {
+    case GraphDamage::Kind::RepeatedChild:
+        what = "entry " + from + " lists its child entry " + link +
+               " more than once; that chain plays once";
+        break;
+    case GraphDamage::Kind::Cycle:
+        what = "entry " + from + " links to entry " + link +
+               ", which was already reached (a cycle); that walk ends there";
+        break;
+    default:
+        what = "entry " + from + " links to entry " + link +
+               ", which does not exist; that walk ends there";
+        break;
+    }
+    engine::Log::Error("ActionRunner on '" + owner + "': the action graph is damaged: " + what);
 }
 
 } // namespace UIAnimation::Actions

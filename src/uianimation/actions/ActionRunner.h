@@ -99,6 +99,7 @@ private:
         Phase phase = Phase::Start;
         bool handOver = true;
         bool loops = false;
+        bool stepped = false; // the routine has stepped its action
     };
 
     // Adds a routine and runs it at once up to its first wait.
@@ -120,6 +121,9 @@ private:
     void StopRoutines();
     void ResetRunner();
     void OnExecutableActionEntryIsDone();
+    // An action already done when its chain reaches it raises no done event of its own: it counts
+    // for its entry as though it had, when that entry is counted.
+    void CountDoneAtStart(int entryId, const IAction& action);
     void DropSubscriptions() noexcept;
     // Logs the first fault that a walk met in the graph, once per runner.
     void Report(const GraphDamage& damage);
@@ -138,9 +142,13 @@ private:
     RunnerStatus status = RunnerStatus::Stop;
     bool isInitialized = false;
 
-    // Done-event subscriptions made by Initialize.
-    std::vector<std::pair<engine::ObjectPtr<IAction>, engine::Event<>::SubscriptionId>>
-        m_subscriptions;
+    // Done-event subscriptions made by Initialize, one per counted entry.
+    struct Counted {
+        int entryId;
+        engine::ObjectPtr<IAction> action;
+        engine::Event<>::SubscriptionId subscription;
+    };
+    std::vector<Counted> m_subscriptions;
     // Bumped whenever the routines are ended or the graph replaced: a routine of an older epoch
     // still on the call stack does nothing more.
     std::uint64_t m_epoch = 0;

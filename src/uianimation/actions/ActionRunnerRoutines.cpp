@@ -136,13 +136,16 @@ void ActionRunner::Advance(std::size_t index) {
                 break;
             }
             const int childId = entry->ChildEntryIds()[routine.childIndex++];
-            const ActionEntry* child = entryContainer.GetEntry(childId);
+            ActionEntry* child = entryContainer.GetEntry(childId);
             GraphDamage damage;
             if (child == nullptr) {
                 damage.Note(GraphDamage::Kind::MissingEntry, entryId, childId);
             } else if (child->PreparedAt() <= routine.ownStamp) {
                 // Not prepared with this block: the block itself or one around it.
                 damage.Note(GraphDamage::Kind::Cycle, entryId, childId);
+            } else if (!child->MarkStartedBy(routine.ownStamp)) {
+                // Started once already: a second routine would step its actions twice a frame.
+                damage.Note(GraphDamage::Kind::RepeatedChild, entryId, childId);
             } else {
                 StartRoutine(childId, routine.ownStamp, true);
             }
@@ -166,9 +169,16 @@ void ActionRunner::Advance(std::size_t index) {
                 return;
             }
             if (done) {
+                if (action != nullptr && !m_routines[index].stepped) {
+                    CountDoneAtStart(entryId, *action);
+                    if (!Current(epoch)) {
+                        return;
+                    }
+                }
                 m_routines[index].phase = Phase::Finish;
                 break;
             }
+            m_routines[index].stepped = true;
             m_routines[index].lastAction = action;
             action->OnStep(engine::Time::DeltaTime(), status == RunnerStatus::Pause);
             if (Current(epoch)) {

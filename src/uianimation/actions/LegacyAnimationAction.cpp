@@ -25,18 +25,7 @@ engine::Animation& LegacyAnimationAction::Player() {
 }
 
 engine::AnimationState& LegacyAnimationAction::State() {
-    engine::Animation& player = Player();
-    const engine::AnimationClip& c = RequireClip(clip);
-    // The state lives as long as its player; look it up again when the player was replaced.
-    if (animationState == nullptr || animationState->Clip() == nullptr ||
-        player.GetState(animationState->Name()) != animationState) {
-        animationState = FirstStateOfClip(player, c);
-    }
-    if (animationState == nullptr) {
-        throw engine::NullReferenceException("The clip '" + c.GetName() +
-                                             "' has no state on the Animation.");
-    }
-    return *animationState;
+    return animationState.Get(*this, animationComponent, RequireClip(clip));
 }
 
 engine::ClipWrapMode LegacyAnimationAction::ClipWrapMode() const {

@@ -5,6 +5,7 @@
 
 #include "platform/engine/RequireComponent.h"
 #include "platform/engine/animation/Animation.h"
+#include "src/uianimation/actions/ClipPlayerLookup.h"
 #include "src/uianimation/actions/IAction.h"
 
 namespace UIAnimation::Actions {
@@ -46,7 +47,7 @@ private:
     float timeElapsedDuringDelay = 0.0f;
     engine::ObjectPtr<engine::Animation> animationComponent;
     bool isDone = false;
-    engine::AnimationState* animationState = nullptr;
+    ClipStateRef animationState;
 };
 
 } // namespace UIAnimation::Actions

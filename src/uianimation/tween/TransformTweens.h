@@ -158,6 +158,9 @@ protected:
 
 class TweenTransformScaleBy : public TransformTweenBase {
 public:
+    float DeltaScaleX() const noexcept { return deltaScaleX; }
+    float DeltaScaleY() const noexcept { return deltaScaleY; }
+    float DeltaScaleZ() const noexcept { return deltaScaleZ; }
     void SetDeltaScale(float x, float y, float z) noexcept {
         deltaScaleX = x;
         deltaScaleY = y;

@@ -7,7 +7,6 @@
 namespace UIAnimation::Tween {
 
 using Actions::FindClipPlayer;
-using Actions::FirstStateOfClip;
 using Actions::RequireClip;
 
 void TweenLegacyAnimation::Awake() {
@@ -33,16 +32,7 @@ engine::Animation& TweenLegacyAnimation::Player() {
 }
 
 engine::AnimationState& TweenLegacyAnimation::State() {
-    engine::Animation& player = Player();
-    const engine::AnimationClip& c = RequireClip(clip);
-    if (animationState == nullptr || player.GetState(animationState->Name()) != animationState) {
-        animationState = FirstStateOfClip(player, c);
-    }
-    if (animationState == nullptr) {
-        throw engine::NullReferenceException("The clip '" + c.GetName() +
-                                             "' has no state on the Animation.");
-    }
-    return *animationState;
+    return animationState.Get(*this, animationComponent, RequireClip(clip));
 }
 
 void TweenLegacyAnimation::GetReady() {

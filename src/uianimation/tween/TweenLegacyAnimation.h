@@ -6,6 +6,7 @@
 
 #include "platform/engine/RequireComponent.h"
 #include "platform/engine/animation/Animation.h"
+#include "src/uianimation/actions/ClipPlayerLookup.h"
 #include "src/uianimation/actions/TweenActionBase.h"
 
 namespace UIAnimation::Tween {
@@ -32,7 +33,7 @@ protected:
     // The clip to scrub (required).
     engine::ObjectPtr<engine::AnimationClip> clip;
     engine::ObjectPtr<engine::Animation> animationComponent;
-    engine::AnimationState* animationState = nullptr;
+    Actions::ClipStateRef animationState;
     float fromNormalizedTime = 0.0f;
     float toNormalizedTime = 1.0f;
     bool isPrepared = false;

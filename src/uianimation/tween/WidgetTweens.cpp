@@ -1,10 +1,32 @@
 #include "src/uianimation/tween/WidgetTweens.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 namespace UIAnimation::Tween {
 
 namespace {
+// A size in pixels: truncated toward zero and held inside the int range (converting a float
+// outside it is undefined). Not for NaN.
+int ToPixels(float value) noexcept {
+    constexpr float kTwoTo31 = 2147483648.0f;
+    if (value >= kTwoTo31) {
+        return std::numeric_limits<int>::max();
+    }
+    if (value < -kTwoTo31) {
+        return std::numeric_limits<int>::min();
+    }
+    return static_cast<int>(value);
+}
+// A sprite size: NaN gives the start size, or the size at creation when that is NaN too.
+int Pixels(float value, float start, int atCreation) noexcept {
+    if (!std::isnan(value)) {
+        return ToPixels(value);
+    }
+    return std::isnan(start) ? atCreation : ToPixels(start);
+}
+
 void Collect(engine::GameObject& root, std::vector<engine::ObjectPtr<ui::UIWidget>>& widgets,
              std::vector<engine::Color>& colors, std::vector<float>& alphas) {
     widgets.clear();
@@ -151,8 +173,8 @@ void TweenSpriteSizeTo::ResetStatus() {
 }
 void TweenSpriteSizeTo::Lerp(float v) {
     const engine::Vector2 size = fromWidthAndHeight + (toWidthAndHeight - fromWidthAndHeight) * v;
-    width = static_cast<int>(size.x);
-    height = static_cast<int>(size.y);
+    width = Pixels(size.x, fromWidthAndHeight.x, orightWidth);
+    height = Pixels(size.y, fromWidthAndHeight.y, originHeight);
     if (ui::UISprite* s = sprite.Get()) {
         s->SetWidth(width);
         s->SetHeight(height);
@@ -161,8 +183,8 @@ void TweenSpriteSizeTo::Lerp(float v) {
 void TweenSpriteSizeTo::OnActionIsDone() {
     TweenActionBase::OnActionIsDone();
     if (ui::UISprite* s = sprite.Get()) {
-        s->SetWidth(static_cast<int>(toWidthAndHeight.x));
-        s->SetHeight(static_cast<int>(toWidthAndHeight.y));
+        s->SetWidth(Pixels(toWidthAndHeight.x, fromWidthAndHeight.x, orightWidth));
+        s->SetHeight(Pixels(toWidthAndHeight.y, fromWidthAndHeight.y, originHeight));
     }
 }
 

@@ -4,8 +4,9 @@
 // - UIPermanentSingleton<T>: found, else created on an object named after T and kept across
 //   scene loads.
 // - UISceneSingleton<T>: always created on demand, with OnInstantiated / OnDestroyed hooks.
-// Destroying the stored instance forgets it; destroying another T (a placed duplicate) leaves the
-// stored one alone. A subclass that overrides OnDestroy calls the base's. Main thread only.
+// Destroying any T forgets UISingleton's instance. For the other two, destroying the stored
+// instance forgets it and destroying another T (a placed duplicate) leaves the stored one and its
+// data alone. A subclass that overrides OnDestroy calls the base's. Main thread only.
 #pragma once
 
 #include "platform/engine/Behaviour.h"
@@ -13,16 +14,18 @@
 #include "platform/engine/TypeName.h"
 
 #include <string>
+#include <string_view>
 #include <typeinfo>
 
 namespace KelvaraUISystem {
 
 namespace detail {
+// A type's name with every namespace (and enclosing class) qualifier dropped, in its template
+// arguments too: "Box<Item>" for "Game::Box<Game::Item>".
+std::string WithoutNamespaces(std::string_view typeName);
 // The type's name without namespace ("UIHud" for "Game::UIHud").
 template <class T> std::string ShortTypeName() {
-    const std::string full = engine::TypeName(typeid(T));
-    const std::size_t colon = full.rfind("::");
-    return colon == std::string::npos ? full : full.substr(colon + 2);
+    return WithoutNamespaces(engine::TypeName(typeid(T)));
 }
 } // namespace detail
 
@@ -37,11 +40,9 @@ public:
     }
 
 protected:
-    void OnDestroy() override {
-        if (s_instance.Get() == this) {
-            s_instance.Reset();
-        }
-    }
+    // Any T destroyed forgets the stored instance, which CreateInstance then finds again: the
+    // instance is only ever found, so forgetting it loses nothing.
+    void OnDestroy() override { s_instance.Reset(); }
 
 private:
     static inline engine::ObjectPtr<T> s_instance;

@@ -140,7 +140,32 @@ INSTANTIATE_TEST_SUITE_P(
                                    g.Link(0, 4);
                                },
                                // The inner block counts as finished only once its own child has.
-                               "H[0-1] I[2-6] N[7-8]", 8}),
+                               "H[0-1] I[2-6] N[7-8]", 8},
+                      // A clamp tween of negative duration is done as soon as it is prepared: it
+                      // is never stepped, and counts as finished as it is reached.
+                      PassCase{"action done at its start",
+                               [](GraphScene& g) {
+                                   g.Entry(0);
+                                   g.Entry(1);
+                                   g.Action(0, g.Tween("A", -1.0f));
+                                   g.Action(1, g.Tween("B", 0.25f));
+                                   g.Link(0, 1);
+                               },
+                               "B[0-1]", 1},
+                      PassCase{"block child done at its start",
+                               [](GraphScene& g) {
+                                   g.Block(0);
+                                   for (int id : {1, 2, 3}) {
+                                       g.Entry(id);
+                                   }
+                                   g.Action(1, g.Tween("C1", -1.0f));
+                                   g.Action(2, g.Tween("C2", 0.25f));
+                                   g.Action(3, g.Tween("N", 0.25f));
+                                   g.Child(0, 1);
+                                   g.Child(0, 2);
+                                   g.Link(0, 3);
+                               },
+                               "C2[0-1] N[2-3]", 3}),
     [](const auto& info) {
         std::string name = info.param.name;
         for (char& ch : name) {
@@ -363,20 +388,45 @@ TEST_F(RunnerTest, ReInitializeCountsEachActionOnce) {
 }
 
 TEST_F(RunnerTest, LoopingTweenOrUnreachedActionNeverFinishesByItself) {
-    GraphScene graph;
-    graph.Entry(0);
-    graph.Entry(1); // counted, but no chain reaches it
-    graph.Action(0, graph.Tween("A", 0.25f));
-    graph.Action(1, graph.Tween("U", 0.25f));
-    auto runner = Load(graph);
-    runner->Run();
-    Frames(6);
-    EXPECT_TRUE(finishedAt.empty());
-    EXPECT_EQ(runner->Status(), Status::Play);
-    runner->Abort();
-    EXPECT_EQ(finishedAt.size(), 1u);
-    runner->Abort(); // in Stop: nothing
-    EXPECT_EQ(finishedAt.size(), 1u);
+    struct Case {
+        std::function<void(GraphScene&)> build;
+        const char* played;
+    };
+    const Case cases[] = {
+        {[](GraphScene& g) { // A, then a looping tween, which plays on and never reports done
+             g.Entry(0);
+             g.Entry(1);
+             g.Action(0, g.Tween("A", 0.25f));
+             g.Action(1, g.Tween("L", 0.25f, 1));
+             g.Link(0, 1);
+         },
+         "A[0-1] L[2-]"},
+        {[](GraphScene& g) { // A, and an action that is counted but that no chain reaches
+             g.Entry(0);
+             g.Entry(1);
+             g.Action(0, g.Tween("A", 0.25f));
+             g.Action(1, g.Tween("U", 0.25f));
+         },
+         "A[0-1]"},
+    };
+    for (const Case& c : cases) {
+        GraphScene graph;
+        c.build(graph);
+        auto runner = Load(graph);
+        finishedAt.clear();
+        const std::size_t from = Trace().size();
+        base = engine::Time::FrameCount();
+        runner->Run();
+        Frames(6);
+        EXPECT_EQ(Summary(base, from), c.played);
+        EXPECT_TRUE(finishedAt.empty()) << c.played;
+        EXPECT_EQ(runner->Status(), Status::Play);
+        runner->Abort();
+        EXPECT_EQ(finishedAt.size(), 1u);
+        runner->Abort(); // in Stop: nothing
+        EXPECT_EQ(finishedAt.size(), 1u);
+        engine::Object::DestroyImmediate(&runner->GetGameObject());
+    }
 }
 
 // An action that throws ends its own routine (and so the chain behind it); the error is logged and
@@ -477,6 +527,7 @@ struct DamageCase {
     const char* name;
     std::function<void(GraphScene&)> build;
     std::string summary;
+    const char* fault; // what the error line says of the link
 };
 
 class DamagedGraphs : public RunnerTest, public ::testing::WithParamInterface<DamageCase> {};
@@ -496,7 +547,10 @@ TEST_P(DamagedGraphs, PlayEndsTheWalkAndLogsOnce) {
     Frames(2);
     int errors = 0;
     for (const auto& line : log.Texts(engine::LogType::Error)) {
-        errors += line.find("the action graph is damaged") != std::string::npos ? 1 : 0;
+        if (line.find("the action graph is damaged") != std::string::npos) {
+            ++errors;
+            EXPECT_NE(line.find(GetParam().fault), std::string::npos) << line;
+        }
     }
     EXPECT_EQ(errors, 1);
 }
@@ -508,7 +562,7 @@ INSTANTIATE_TEST_SUITE_P(
                                      g.Action(g.Entry(0)["id"], g.Tween("A", 0.25f));
                                      g.Entry(0)["nextId"] = 99;
                                  },
-                                 "A[0-1]"},
+                                 "A[0-1]", "links to entry 99, which does not exist"},
                       DamageCase{"ChainCycle",
                                  [](GraphScene& g) {
                                      g.Entry(0);
@@ -519,7 +573,7 @@ INSTANTIATE_TEST_SUITE_P(
                                      g.Link(1, 2);
                                      g.Link(2, 0); // 1 and 2 have no action: all in one frame
                                  },
-                                 "A[0-1]"},
+                                 "A[0-1]", "entry 2 links to entry 0, which was already reached"},
                       DamageCase{"BlockInsideItself",
                                  [](GraphScene& g) {
                                      g.Block(0);
@@ -532,7 +586,7 @@ INSTANTIATE_TEST_SUITE_P(
                                      g.Action(2, g.Tween("N", 0.25f));
                                      g.Link(0, 2);
                                  },
-                                 "A[0-1] N[2-3]"},
+                                 "A[0-1] N[2-3]", "entry 0 links to entry 0, which was already"},
                       DamageCase{"MissingChild",
                                  [](GraphScene& g) {
                                      g.Block(0);
@@ -541,7 +595,25 @@ INSTANTIATE_TEST_SUITE_P(
                                      g.Action(1, g.Tween("N", 0.25f));
                                      g.Link(0, 1);
                                  },
-                                 "N[0-1]"}),
+                                 "N[0-1]", "links to entry 42, which does not exist"},
+                      // The chain listed twice plays once: its head is stepped once a frame and
+                      // hands over once.
+                      DamageCase{"ChildListedTwice",
+                                 [](GraphScene& g) {
+                                     g.Block(0);
+                                     for (int id : {1, 2, 3}) {
+                                         g.Entry(id);
+                                     }
+                                     g.Action(1, g.Tween("A", 0.5f));
+                                     g.Action(2, g.Tween("B", 0.25f));
+                                     g.Action(3, g.Tween("N", 0.25f));
+                                     g.Child(0, 1);
+                                     g.Child(0, 1);
+                                     g.Link(1, 2);
+                                     g.Link(0, 3);
+                                 },
+                                 "A[0-2] B[3-4] N[5-6]",
+                                 "entry 0 lists its child entry 1 more than once"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

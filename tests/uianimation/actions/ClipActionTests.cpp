@@ -117,6 +117,33 @@ TEST_F(ClipActionTest, DelayLongerThanTheClipFinishesInTheFirstStepAfterIt) {
     }
 }
 
+// The player destroyed and another added: the action plays the clip's state on the new player (the
+// old player's states went with it).
+TEST_F(ClipActionTest, ReplacedPlayerIsPlayedThroughItsOwnState) {
+    auto go = GameObject::Create("Clip");
+    go->SetActive(false);
+    auto action = go->AddComponent<LegacyAnimationAction>();
+    auto clip = Clip("walk", 1);
+    action->SetClip(clip);
+    action->SetSpeed(-1);
+    go->SetActive(true);
+    action->Prepare();
+    action->OnStep(0.25f, false);
+    engine::Object::DestroyImmediate(go->GetComponent<engine::Animation>());
+    auto replacement = go->AddComponent<engine::Animation>();
+    replacement->AddClip(clip, "walk");
+    Frames(1); // the old player is freed at the end of the frame
+
+    action->Prepare();
+    action->OnStep(0.25f, true);
+    const engine::AnimationState* state = replacement->GetState("walk");
+    ASSERT_NE(state, nullptr);
+    EXPECT_EQ(action->AnimationComponent(), replacement.Get());
+    EXPECT_FLOAT_EQ(state->time, 1.0f); // started at its end, for the negative speed
+    EXPECT_EQ(state->speed, 0.0f);      // the paused step froze it
+    EXPECT_TRUE(replacement->IsPlaying("walk"));
+}
+
 TEST_F(ClipActionTest, MissingClipIsAnErrorAtCreation) {
     testsupport::LogCapture log;
     auto action = GameObject::Create("NoClip")->AddComponent<LegacyAnimationAction>();
@@ -167,6 +194,20 @@ TEST_F(ClipActionTest, SequenceSwitchesAtItsTimesAndFinishesAtTheTotal) {
     EXPECT_FLOAT_EQ(sequence->TotalLength(), 3.5f);
     sequence->Members().clear();
     EXPECT_THROW(sequence->Prepare(), engine::InvalidOperationException);
+}
+
+// A sequence whose total length is 0 is done as soon as it is prepared; its runner still finishes.
+TEST_F(ClipActionTest, SequenceOfNoLengthFinishesItsRunner) {
+    auto go = GameObject::Create("Clip");
+    auto sequence = go->AddComponent<LegacyAnimationSequenceAction>();
+    LegacyAnimationSequenceMember member;
+    member.SetClip(engine::Object::CreateAsset<AnimationClip>("still")); // no keys: length 0
+    sequence->Members().push_back(member);
+    auto runner = Runner({sequence.Get()});
+    ASSERT_TRUE(runner->Run());
+    Frames(2);
+    EXPECT_EQ(finished, 1);
+    EXPECT_EQ(runner->Status(), ActionRunner::RunnerStatus::Stop);
 }
 
 TEST_F(ClipActionTest, SequenceResetStopsEveryClipOfItsPlayer) {

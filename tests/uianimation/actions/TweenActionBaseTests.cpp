@@ -2,6 +2,8 @@
 // step and what FinalizeAction does, driven step by step as the runner would.
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Player.h"
+#include "platform/engine/serial/SceneFile.h"
+#include "tests/support/TempFolder.h"
 #include "tests/uianimation/actions/RecordingTween.h"
 
 #include <cmath>
@@ -259,13 +261,12 @@ TEST_F(TweenBaseTest, FinalizeFinishesOnlyClampTweensAndKeepsTheTime) {
         doneEvents = 0;
         tween->SetWrapMode(wrap);
         tween->SetDurationSeconds(1.0f);
-        tween->SetSpeed(0.0f); // never finishes by itself
-        ElapseTo(0.25f);
+        ElapseTo(0.25f); // a quarter in, not done
         tween->FinalizeAction(true);
         EXPECT_EQ(doneEvents, wrap == Wrap::Clamp ? 1 : 0) << int(wrap);
         EXPECT_FALSE(tween->IsDone()) << int(wrap);
         EXPECT_EQ(tween->IsRunning(), wrap != Wrap::Clamp) << int(wrap);
-        EXPECT_EQ(tween->TimeElapsedInSec(), 0.0f);
+        EXPECT_EQ(tween->TimeElapsedInSec(), 0.25f) << int(wrap);
     }
 }
 
@@ -279,6 +280,24 @@ TEST_F(TweenBaseTest, PrepareRestartsDelayAndTime) {
     tween->Prepare();
     EXPECT_EQ(tween->TimeElapsedInSec(), 0.0f);
     EXPECT_EQ(tween->TimeElapsedDuringDelay(), 0.0f);
+}
+
+// A scene whose tween has an easing key at a time of NaN is refused, naming the file and the key,
+// rather than played with a curve whose end cannot be found.
+TEST_F(TweenBaseTest, SceneWithANotANumberCurveKeyIsRefused) {
+    testsupport::TempFolder folder;
+    const std::string path = folder.Write("nan.scene.json", R"({"version": 1, "name": "nan",
+        "objects": [{"name": "Tween", "id": 1, "components": [{"type": "RecordingTween", "id": 2,
+            "fields": {"durationSeconds": 1, "curve": {"keys": [{"time": 0, "value": 0},
+                {"time": "NaN", "value": 1}]}}}]}]})");
+    try {
+        engine::SceneFile::LoadAdditive(path);
+        ADD_FAILURE() << "the scene was read";
+    } catch (const engine::FormatException& e) {
+        const std::string what = e.what();
+        EXPECT_EQ(what.rfind(path, 0), 0u) << what;
+        EXPECT_NE(what.find("curve.keys[1].time"), std::string::npos) << what;
+    }
 }
 
 } // namespace

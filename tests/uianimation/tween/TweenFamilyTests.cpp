@@ -13,6 +13,7 @@
 #include "tests/support/SceneBuilding.h"
 
 #include <gtest/gtest.h>
+#include <limits>
 
 using namespace UIAnimation::Tween;
 using engine::GameObject;
@@ -188,6 +189,45 @@ TEST_F(TweenFamily, SpriteSizeTruncatesTowardZero) {
     EXPECT_EQ(sprite->GetWidth(), 100);
 }
 
+// Sizes beyond the int range are held at its ends, and NaN gives the start size.
+TEST_F(TweenFamily, SpriteSizeOutsideTheIntRangeIsClamped) {
+    auto sprite = object->AddComponent<ui::UISprite>();
+    sprite->SetDimensions(100, 50);
+    struct Case {
+        engine::Vector2 from, to;
+        float v;
+        int width, height;
+    };
+    constexpr int kMax = std::numeric_limits<int>::max();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    const Case cases[] = {
+        {{100, 50}, {1e10f, 1e10f}, 1.0f, kMax, kMax},
+        {{100, 50}, {inf, -inf}, 0.5f, kMax, 0}, // the int minimum, which a sprite takes as 0
+        {{100, 50}, {200, 60}, nan, 100, 50},    // NaN progress: the start size
+        {{nan, 50}, {200, 60}, 0.5f, 100, 55},   // NaN start: the size at creation
+        {{100, 50}, {2147483520.0f, 50}, 1.0f, 2147483520, 50}, // the largest float below 2^31
+    };
+    for (const Case& c : cases) {
+        sprite->SetDimensions(100, 50);
+        auto size = Make<TweenSpriteSizeTo>();
+        size->fromWidthAndHeight = c.from;
+        size->toWidthAndHeight = c.to;
+        size->SetCurve(engine::AnimationCurve{engine::Keyframe(0, c.v), engine::Keyframe(1, c.v)});
+        size->Prepare();
+        size->OnStep(0.5f, false); // Lerp of the curve's value
+        EXPECT_EQ(sprite->GetWidth(), c.width) << c.to.x;
+        EXPECT_EQ(sprite->GetHeight(), c.height) << c.to.y;
+        engine::Object::DestroyImmediate(size);
+    }
+    auto end = Make<TweenSpriteSizeTo>();
+    end->fromWidthAndHeight = {100, 50};
+    end->toWidthAndHeight = {1e10f, nan};
+    end->FinalizeAction(false);
+    EXPECT_EQ(sprite->GetWidth(), kMax);
+    EXPECT_EQ(sprite->GetHeight(), 50);
+}
+
 TEST_F(TweenFamily, BezierTweensFollowTheirCurves) {
     object->GetTransform().SetLocalPosition({0, 0, 5});
     auto quad = Make<TweenQuadraticBezier>();
@@ -242,6 +282,9 @@ TEST_F(TweenFamily, ScaleToMovesThePivotWithoutMovingTheRectangle) {
     EXPECT_EQ(lateRect->GetPivot(), engine::Vector2(0.5f, 0.5f));
 
     auto by = Make<TweenTransformScaleBy>();
+    by->SetDeltaScale(1, 0.5f, -0.25f);
+    EXPECT_EQ(Vector3(by->DeltaScaleX(), by->DeltaScaleY(), by->DeltaScaleZ()),
+              Vector3(1, 0.5f, -0.25f));
     by->SetDeltaScale(1, 0, 0);
     Play(*by);
     by->ResetStatus();
@@ -311,6 +354,29 @@ TEST_F(TweenFamily, LegacyAnimationScrubsItsClip) {
 
     auto noClip = GameObject::Create("NoClip")->AddComponent<TweenLegacyAnimation>();
     EXPECT_THROW(noClip->Prepare(), engine::NullReferenceException);
+}
+
+// The player destroyed and another added: the tween scrubs the clip's state on the new player (the
+// old player's states went with it).
+TEST_F(TweenFamily, LegacyAnimationScrubsAReplacedPlayer) {
+    auto clip = engine::Object::CreateAsset<engine::AnimationClip>("spin");
+    clip->AddCurve("", "localPosition.y", engine::AnimationCurve::Linear(0, 0, 2, 20));
+    auto tween = object->AddComponent<TweenLegacyAnimation>();
+    tween->SetClip(clip);
+    tween->SetDurationSeconds(1);
+    tween->Prepare();
+    tween->OnStep(0.5f, false);
+    engine::Object::DestroyImmediate(object->GetComponent<engine::Animation>());
+    auto replacement = object->AddComponent<engine::Animation>();
+    player.Step(0.25f); // the old player is freed at the end of the frame
+
+    tween->Prepare(); // adds the clip to the new player
+    tween->OnStep(0.5f, false);
+    tween->OnStep(0.5f, false);
+    const engine::AnimationState* state = replacement->GetState("spin");
+    ASSERT_NE(state, nullptr);
+    EXPECT_EQ(tween->AnimationComponent(), replacement.Get());
+    EXPECT_FLOAT_EQ(state->NormalizedTime(), 0.5f);
 }
 
 } // namespace

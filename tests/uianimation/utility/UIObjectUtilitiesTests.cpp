@@ -103,6 +103,43 @@ TEST(UISingletons, FindCreateAndForget) {
     EXPECT_EQ(Popup::instantiated, 2);
 }
 
+struct Item {};
+template <class T> class Box : public UIPermanentSingleton<Box<T>> {};
+
+// The object is named after the type without its namespaces, template arguments included.
+TEST(UISingletons, TemplateTypesAreNamedWithTheirArguments) {
+    engine::Player player;
+    EXPECT_EQ(Box<Item>::Instance()->GetGameObject().GetName(), "Box<Item>");
+    const struct {
+        const char* full;
+        const char* shortName;
+    } names[] = {
+        {"Game::UI::Hud", "Hud"},
+        {"Hud", "Hud"},
+        {"Game::Box<Game::Item, std::vector<int, std::allocator<int> > >",
+         "Box<Item, vector<int, allocator<int> > >"},
+        {"(anonymous namespace)::Box<(anonymous namespace)::Item>", "Box<Item>"},
+        {"Game::Call<void (Game::Arg*)>", "Call<void (Arg*)>"},
+    };
+    for (const auto& n : names) {
+        EXPECT_EQ(KelvaraUISystem::detail::WithoutNamespaces(n.full), n.shortName);
+    }
+}
+
+// UISingleton forgets its instance when any of its type is destroyed, as the instance is only
+// ever found; CreateInstance finds one again.
+TEST(UISingletons, DestroyingAnyUISingletonForgetsTheStoredOne) {
+    engine::Player player;
+    auto stored = GameObject::Create("First")->AddComponent<Hud>();
+    auto other = GameObject::Create("Second")->AddComponent<Hud>();
+    ASSERT_NE(Hud::CreateInstance(), nullptr);
+    Hud* found = Hud::Instance();
+    engine::Object::DestroyImmediate(found == stored.Get() ? other : stored);
+    EXPECT_EQ(Hud::Instance(), nullptr);
+    EXPECT_NE(Hud::CreateInstance(), nullptr);
+    EXPECT_EQ(Hud::Instance(), found);
+}
+
 TEST(UISingletons, InstancesAreMissingOnceTheirPlayerEnds) {
     {
         engine::Player player;
