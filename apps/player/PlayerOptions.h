@@ -19,7 +19,9 @@ struct PlayerOptions {
     std::optional<std::string> package;    // --package PATH: zip package or assets folder
     std::optional<std::string> resources;  // --resources DIR
     std::optional<float> fixedDeltaTime;   // --fixed-dt SECONDS (> 0); default: real time
-    std::optional<double> targetFps;       // --fps N (> 0); default: none with --fixed-dt, 60
+    // --fps N (>= 0; 0: uncapped); default: 1/dt with --fixed-dt, so that game time follows real
+    // time, else 60.
+    std::optional<double> targetFps;
     std::optional<long long> frameLimit;   // --frames N (>= 1); default: until quit
     std::optional<double> timeLimit;       // --time-limit SECONDS (> 0), wall clock; default none
     std::optional<std::string> version;    // --version TEXT
@@ -29,7 +31,7 @@ struct PlayerOptions {
     bool statusLines = false;  // --status-lines: print the UI status as plain lines off a terminal
     bool help = false;         // --help
 
-    // The rate to pace frames at, if any (the defaults above applied).
+    // The rate to pace frames at, or none when uncapped (the defaults above applied).
     std::optional<double> PacingFps() const;
 };
 

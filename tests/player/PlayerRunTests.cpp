@@ -207,4 +207,18 @@ TEST(PlayerExecutable, RunsTheSampleSceneAndReportsBadCommandLines) {
     EXPECT_NE(missing.errors.find("none.json"), std::string::npos) << missing.errors;
 }
 
+// The README's movement course command: the course quits with 0 when its script is done, well
+// within the frame limit, which stays as the backstop.
+TEST(PlayerExecutable, TheMovementCourseEndsAsAGoodRun) {
+    enginetest::TempFolder folder;
+    const std::string course =
+        std::string(FLOORGLOW_SOURCE_DIR) + "/sample/scenes/movement.scene.json";
+    const ProcessResult run =
+        Execute("--scene '" + course + "' --fixed-dt 0.016667 --fps 0 --frames 1000", folder);
+    EXPECT_EQ(run.exitCode, 0) << run.errors;
+    EXPECT_NE(run.errors.find("quit requested with exit code 0 after 900 frames"),
+              std::string::npos)
+        << run.errors;
+}
+
 } // namespace
