@@ -22,9 +22,9 @@ struct PlayerOptions {
     // --fps N (>= 0; 0: uncapped); default: 1/dt with --fixed-dt, so that game time follows real
     // time, else 60.
     std::optional<double> targetFps;
-    std::optional<long long> frameLimit;   // --frames N (>= 1); default: until quit
-    std::optional<double> timeLimit;       // --time-limit SECONDS (> 0), wall clock; default none
-    std::optional<std::string> version;    // --version TEXT
+    std::optional<long long> frameLimit; // --frames N (>= 1); default: until quit
+    std::optional<double> timeLimit;     // --time-limit SECONDS (> 0), wall clock; default none
+    std::optional<std::string> version;  // --version TEXT
     std::optional<engine::SystemLanguage> language; // --language NAME
     std::optional<std::string> serveFolder;         // --serve DIR: content served on 127.0.0.1
     std::size_t serveRate = 0; // --serve-rate BYTES: bytes per second per answer; 0: unpaced

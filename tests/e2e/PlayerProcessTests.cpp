@@ -39,9 +39,9 @@ TEST(PlayerProcess, SecondWebStartIsAnsweredFromTheBundleCache) {
 TEST(PlayerProcess, FixedFrameTimeRunsTheRoadTwiceOnOneFolder) {
     e2e::ServedContent content;
     for (int start = 1; start <= 2; ++start) {
-        const auto run = e2e::RunChild(Args(content, {"--fixed-dt", "0.016667", "--time-limit",
-                                                      "40"}),
-                                       std::chrono::seconds(60));
+        const auto run =
+            e2e::RunChild(Args(content, {"--fixed-dt", "0.016667", "--time-limit", "40"}),
+                          std::chrono::seconds(60));
         ASSERT_FALSE(run.timedOut) << run.output;
         EXPECT_EQ(run.exitCode, 0) << "start " << start << "\n" << run.output;
         EXPECT_NE(run.output.find("GameCore: start-up finished"), std::string::npos) << run.output;
