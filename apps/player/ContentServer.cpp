@@ -1,5 +1,6 @@
 #include "apps/player/ContentServer.h"
 
+#include "apps/player/BoundedHttpServer.h"
 #include "platform/base/Errors.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/assets/Resources.h"
@@ -79,18 +80,12 @@ void ContentServer::Start() {
     if (m_server) {
         throw engine::InvalidOperationException("The content server is running already.");
     }
-    m_server = std::make_unique<httplib::Server>();
-    // One answer per connection: an idle kept-alive connection would hold Stop (and the player's
-    // exit) for the keep-alive time-out.
-    m_server->set_keep_alive_max_count(1);
+    // One answer per connection (the bounded server's way): an idle kept-alive connection
+    // would hold a worker and Stop.
+    m_server = std::make_unique<BoundedHttpServer>(
+        ConnectionLimits{m_limits.requestTime, m_limits.clientTimeout, m_limits.workers});
     // GET requests carry no body: any body is refused (413) before it is read.
     m_server->set_payload_max_length(0);
-    // A connection that sends nothing is first waited for as an idle kept-alive one (whole
-    // seconds), then read with the read time-out.
-    m_server->set_keep_alive_timeout(std::max<time_t>(
-        1, std::chrono::ceil<std::chrono::seconds>(m_limits.clientTimeout).count()));
-    m_server->set_read_timeout(m_limits.clientTimeout);
-    m_server->set_write_timeout(m_limits.clientTimeout);
     m_stopping = false;
     m_server->Get(".*", [this](const httplib::Request& request, httplib::Response& response) {
         ++m_requests;
@@ -133,7 +128,7 @@ void ContentServer::Start() {
         }
     });
 
-    m_port = m_server->bind_to_any_port("127.0.0.1");
+    m_port = m_server->BindToAnyPort("127.0.0.1");
     if (m_port <= 0) {
         m_server.reset();
         m_port = 0;
@@ -156,6 +151,7 @@ void ContentServer::Stop() {
         return;
     }
     m_stopping = true;
+    m_server->CloseAll();
     m_server->stop();
     if (m_thread.joinable()) {
         m_thread.join();
