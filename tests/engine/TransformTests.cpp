@@ -59,6 +59,23 @@ TEST_F(TransformTest, PointsDirectionsAndVectorsFromLocalToWorld) {
     ExpectNear(child.GetLossyScale(), Vector3(2.0f, 2.0f, 2.0f), "lossy scale");
 }
 
+// A rotation of unit length is kept bit for bit (renormalising it again drifts in float, so a
+// rotation written and read back would differ); any other is normalised.
+TEST_F(TransformTest, UnitRotationsAreKeptAsGivenOthersAreNormalised) {
+    Transform& t = childObject->GetTransform();
+    for (int degrees = 0; degrees < 360; degrees += 7) {
+        const Quaternion unit =
+            Quaternion::AngleAxis(static_cast<float>(degrees), Vector3(1.0f, 2.0f, 3.0f));
+        t.SetLocalRotation(unit);
+        const Quaternion kept = t.GetLocalRotation();
+        EXPECT_TRUE(kept.x == unit.x && kept.y == unit.y && kept.z == unit.z && kept.w == unit.w)
+            << degrees;
+    }
+    t.SetLocalRotation(Quaternion(0.0f, 0.0f, 2.0f, 0.0f));
+    EXPECT_FLOAT_EQ(t.GetLocalRotation().z, 1.0f);
+    EXPECT_FLOAT_EQ(Quaternion::Dot(t.GetLocalRotation(), t.GetLocalRotation()), 1.0f);
+}
+
 TEST_F(TransformTest, AxesAndEulerAngles) {
     ExpectNear(parent.Forward(), Vector3(1.0f, 0.0f, 0.0f), "forward");
     ExpectNear(parent.Right(), Vector3(0.0f, 0.0f, -1.0f), "right");
