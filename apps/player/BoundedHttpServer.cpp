@@ -15,9 +15,9 @@ using Clock = std::chrono::steady_clock;
 
 struct BoundedHttpServer::Connection {
     socket_t socket;
-    Clock::time_point requestDeadline;
+    Clock::time_point requestDeadline;  // from its acceptance: waiting for a worker counts
     std::atomic<bool> answering{false}; // the request has been read whole
-    bool closedEarly = false;           // guarded by the server's mutex
+    bool closed = false;                // shut down early; guarded by the server's mutex
 };
 
 namespace {
@@ -113,27 +113,12 @@ private:
 
 } // namespace
 
-// The workers of one listening run: httplib's pool, with room made before each new connection.
-class ConnectionQueue final : public httplib::TaskQueue {
-public:
-    explicit ConnectionQueue(BoundedHttpServer& server)
-        : m_server(server), m_pool(server.m_limits.workers) {}
-    void enqueue(std::function<void()> fn) override {
-        m_server.MakeRoom();
-        m_pool.enqueue(std::move(fn));
-    }
-    void shutdown() override { m_pool.shutdown(); }
-
-private:
-    BoundedHttpServer& m_server;
-    httplib::ThreadPool m_pool;
-};
-
 BoundedHttpServer::BoundedHttpServer(ConnectionLimits limits) : m_limits(limits) {
     m_limits.workers = std::max<std::size_t>(1, m_limits.workers);
-    new_task_queue = [this] {
-        return new ConnectionQueue(*this);
-    };
+}
+
+BoundedHttpServer::~BoundedHttpServer() {
+    Stop();
 }
 
 int BoundedHttpServer::BindToAnyPort(const std::string& host) {
@@ -144,62 +129,126 @@ int BoundedHttpServer::BindToAnyPort(const std::string& host) {
     return port;
 }
 
-void BoundedHttpServer::CloseAll() {
-    const std::lock_guard lock(m_mutex);
-    m_closing = true;
-    for (const auto& connection : m_open) {
-        ::shutdown(connection->socket, SHUT_RDWR);
+void BoundedHttpServer::Start() {
+    m_stopping = false;
+    for (std::size_t i = 0; i < m_limits.workers; ++i) {
+        m_workers.emplace_back([this] { Work(); });
     }
+    m_acceptor = std::thread([this] { AcceptLoop(); });
 }
 
-void BoundedHttpServer::MakeRoom() {
-    const std::lock_guard lock(m_mutex);
-    ++m_jobs;
-    for (const auto& connection : m_open) {
-        if (m_jobs - m_closed <= m_limits.workers) {
-            break;
-        }
-        if (!connection->answering && !connection->closedEarly) {
-            connection->closedEarly = true;
-            ++m_closed;
+void BoundedHttpServer::Stop() {
+    {
+        const std::lock_guard lock(m_mutex);
+        m_stopping = true;
+        for (const auto& connection : m_open) {
+            connection->closed = true;
             ::shutdown(connection->socket, SHUT_RDWR);
         }
     }
+    m_queued.notify_all();
+    if (m_acceptor.joinable()) {
+        m_acceptor.join();
+    }
+    for (std::thread& worker : m_workers) {
+        worker.join();
+    }
+    m_workers.clear();
+    if (const socket_t listening = svr_sock_.exchange(INVALID_SOCKET);
+        listening != INVALID_SOCKET) {
+        ::close(listening);
+    }
 }
 
-std::shared_ptr<BoundedHttpServer::Connection> BoundedHttpServer::Open(socket_t sock) {
+void BoundedHttpServer::AcceptLoop() {
+    for (;;) {
+        {
+            const std::lock_guard lock(m_mutex);
+            if (m_stopping) {
+                return;
+            }
+        }
+        // A short wait, so that Stop is seen soon.
+        pollfd fd{svr_sock_, POLLIN, 0};
+        if (::poll(&fd, 1, 50) <= 0) {
+            continue;
+        }
+        const socket_t sock = ::accept4(svr_sock_, nullptr, nullptr, SOCK_CLOEXEC);
+        if (sock != INVALID_SOCKET) {
+            Admit(sock);
+        }
+    }
+}
+
+void BoundedHttpServer::Admit(socket_t sock) {
     auto connection = std::make_shared<Connection>();
     connection->socket = sock;
     connection->requestDeadline = Clock::now() + m_limits.requestTime;
-    const std::lock_guard lock(m_mutex);
-    if (m_closing) {
-        ::shutdown(sock, SHUT_RDWR);
+    {
+        const std::lock_guard lock(m_mutex);
+        if (m_stopping) {
+            ::close(sock);
+            return;
+        }
+        std::size_t open = 0;
+        for (const auto& other : m_open) {
+            open += other->closed ? 0 : 1;
+        }
+        // Room for the new one: the oldest still waiting for or sending their requests go.
+        for (const auto& other : m_open) {
+            if (open < m_limits.workers) {
+                break;
+            }
+            if (!other->closed && !other->answering) {
+                other->closed = true;
+                ::shutdown(other->socket, SHUT_RDWR);
+                --open;
+            }
+        }
+        m_open.push_back(connection);
+        m_queue.push_back(connection);
     }
-    m_open.push_back(connection);
-    return connection;
+    m_queued.notify_one();
 }
 
-void BoundedHttpServer::Finish(const std::shared_ptr<Connection>& connection) {
-    const std::lock_guard lock(m_mutex);
-    m_open.remove(connection);
-    --m_jobs;
-    if (connection->closedEarly) {
-        --m_closed;
+void BoundedHttpServer::Work() {
+    for (;;) {
+        std::shared_ptr<Connection> connection;
+        {
+            std::unique_lock lock(m_mutex);
+            m_queued.wait(lock, [this] { return m_stopping || !m_queue.empty(); });
+            if (m_queue.empty()) {
+                return; // stopping, nothing left to close
+            }
+            connection = std::move(m_queue.front());
+            m_queue.pop_front();
+        }
+        Serve(*connection);
+        Finish(connection);
     }
 }
 
-bool BoundedHttpServer::process_and_close_socket(socket_t sock) {
-    const std::shared_ptr<Connection> connection = Open(sock);
-    BoundedStream stream(*connection, m_limits.silence);
+void BoundedHttpServer::Serve(Connection& connection) {
+    {
+        const std::lock_guard lock(m_mutex);
+        if (connection.closed) {
+            return;
+        }
+    }
+    BoundedStream stream(connection, m_limits.silence);
     bool closed = false;
     // The request is read whole once its handlers are set up: from then on it is being answered
     // and no longer counts against the request's time or as a connection to close for room.
-    const bool served = process_request(stream, true, closed,
-                                        [&](httplib::Request&) { connection->answering = true; });
-    Finish(connection);
-    ::shutdown(sock, SHUT_RDWR);
-    ::close(sock);
-    return served;
+    process_request(stream, true, closed, [&](httplib::Request&) { connection.answering = true; });
+}
+
+void BoundedHttpServer::Finish(const std::shared_ptr<Connection>& connection) {
+    {
+        const std::lock_guard lock(m_mutex);
+        m_open.remove(connection);
+    }
+    ::shutdown(connection->socket, SHUT_RDWR);
+    ::close(connection->socket);
 }
 
 } // namespace player

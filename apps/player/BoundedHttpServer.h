@@ -1,17 +1,22 @@
-// An httplib server that no client can hold: the content server's base. Every connection is
-// registered while a worker serves it; a request must arrive whole within a time limit (not only
-// without long silences), a new connection finding every worker busy closes the oldest
-// connection still sending its request, and CloseAll shuts every connection down at once so
-// that stopping does not wait for slow clients. One request per connection.
+// An httplib server that no client can hold: the content server's base. It accepts and serves
+// on threads of its own (httplib's routing and answers, our own connections): a request must
+// arrive whole within a time limit counted from its connection's acceptance (not only without
+// long silences), a new connection that finds every worker busy closes the oldest connections
+// still waiting for or sending their requests, and Stop closes every connection at once, so that
+// stopping does not wait for slow clients. One request per connection.
 #pragma once
 
 #include <chrono>
+#include <condition_variable>
 #include <cstddef>
+#include <deque>
 #include <httplib.h>
 #include <list>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace player {
 
@@ -27,34 +32,35 @@ struct ConnectionLimits {
 class BoundedHttpServer : public httplib::Server {
 public:
     explicit BoundedHttpServer(ConnectionLimits limits);
+    // Stops (see Stop).
+    ~BoundedHttpServer() override;
 
     // bind_to_any_port with a full-size queue of connections waiting to be accepted: httplib's
     // five would drop the connection attempts of a burst of clients, which then wait seconds to
     // retry. Returns the port, or -1.
     int BindToAnyPort(const std::string& host);
-
-    // Shuts down every connection being served, and from now on every new one as it arrives.
-    void CloseAll();
+    // Starts accepting and serving (after BindToAnyPort).
+    void Start();
+    // Stops accepting, closes every connection at once and joins the threads. Idempotent.
+    void Stop();
 
     struct Connection;
 
 private:
-    bool process_and_close_socket(socket_t sock) override;
-
-    // Counts a new connection waiting for a worker; when the connections waiting or served
-    // would outnumber the workers, closes the oldest ones still sending their requests.
-    void MakeRoom();
-    std::shared_ptr<Connection> Open(socket_t sock);
+    void AcceptLoop();
+    void Work();
+    void Admit(socket_t sock);
+    void Serve(Connection& connection);
     void Finish(const std::shared_ptr<Connection>& connection);
 
     ConnectionLimits m_limits;
-    std::mutex m_mutex;                            // guards what follows
-    std::list<std::shared_ptr<Connection>> m_open; // oldest first
-    std::size_t m_jobs = 0;                        // connections accepted and not yet finished
-    std::size_t m_closed = 0;                      // of those, shut down early and not yet finished
-    bool m_closing = false;
-
-    friend class ConnectionQueue;
+    std::mutex m_mutex; // guards what follows
+    std::condition_variable m_queued;
+    std::list<std::shared_ptr<Connection>> m_open;   // accepted, not finished; oldest first
+    std::deque<std::shared_ptr<Connection>> m_queue; // accepted, waiting for a worker
+    bool m_stopping = false;
+    std::thread m_acceptor;
+    std::vector<std::thread> m_workers;
 };
 
 } // namespace player

@@ -18,9 +18,6 @@
 namespace player {
 namespace {
 
-// Long enough for a slow start of the listening thread; Start fails after it.
-constexpr auto kStartLimit = std::chrono::seconds(5);
-
 std::string_view ContentType(std::string_view path) {
     if (path.ends_with(".json")) {
         return "application/json";
@@ -134,16 +131,8 @@ void ContentServer::Start() {
         m_port = 0;
         throw engine::IOException("Cannot bind a port on 127.0.0.1 for the content server.");
     }
-    httplib::Server* server = m_server.get();
-    m_thread = std::thread([server] { server->listen_after_bind(); });
-    const auto end = std::chrono::steady_clock::now() + kStartLimit;
-    while (!server->is_running()) {
-        if (std::chrono::steady_clock::now() > end) {
-            Stop();
-            throw engine::IOException("The content server did not start.");
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+    // Connections are accepted once bound (the listening queue holds them meanwhile).
+    m_server->Start();
 }
 
 void ContentServer::Stop() {
@@ -151,11 +140,7 @@ void ContentServer::Stop() {
         return;
     }
     m_stopping = true;
-    m_server->CloseAll();
-    m_server->stop();
-    if (m_thread.joinable()) {
-        m_thread.join();
-    }
+    m_server->Stop();
     m_server.reset();
 }
 

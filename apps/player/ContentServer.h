@@ -1,5 +1,5 @@
 // The player's own content server for `--serve DIR`: serves the files of a content folder over
-// HTTP on 127.0.0.1 (an ephemeral port) from a thread of its own, so that the whole start-up
+// HTTP on 127.0.0.1 (an ephemeral port) from threads of its own, so that the whole start-up
 // road runs with nothing else. The player points the channel rows of the package table at its
 // URL. GET only; a request path names a regular file below the folder (the query is ignored);
 // anything else, names reaching above the folder directly or through a symbolic link included, is
@@ -17,7 +17,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <thread>
 
 namespace player {
 
@@ -56,8 +55,8 @@ public:
     ContentServer(const ContentServer&) = delete;
     ContentServer& operator=(const ContentServer&) = delete;
 
-    // Binds a free port on 127.0.0.1 and starts answering; returns once requests are accepted.
-    // Throws engine::IOException when no port can be bound or the server does not come up.
+    // Binds a free port on 127.0.0.1 and starts answering; connections are queued from then on.
+    // Throws engine::IOException when no port can be bound.
     void Start();
     // Stops answering, closes every connection at once and joins the server's threads; requests
     // in flight are cut off.
@@ -75,7 +74,6 @@ private:
     ContentServerLimits m_limits;
     std::atomic<bool> m_stopping{false}; // ends paced answers at once when the server stops
     std::unique_ptr<BoundedHttpServer> m_server;
-    std::thread m_thread;
     int m_port = 0;
     std::atomic<std::uint64_t> m_requests{0};
 };

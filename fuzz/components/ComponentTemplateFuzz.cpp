@@ -6,9 +6,9 @@
 // The reader may refuse a template with a FormatException; anything else that escapes, and any
 // sanitizer report, aborts.
 #include "fuzz/common/JsonValues.h"
+#include "fuzz/common/QuietLog.h"
 #include "platform/base/Errors.h"
 #include "platform/engine/GameObject.h"
-#include "platform/engine/Log.h"
 #include "platform/engine/Player.h"
 #include "platform/engine/serial/Instantiate.h"
 #include "platform/engine/serial/ObjectTree.h"
@@ -26,7 +26,6 @@ namespace {
 // The registered component types, by name.
 const std::vector<std::string>& ComponentTypes() {
     static const std::vector<std::string> types = [] {
-        engine::Log::SetEchoToStderr(false);
         std::vector<std::string> names = engine::TypeRegistry::Names();
         std::erase_if(names, [](const std::string& name) {
             const auto* info = engine::TypeRegistry::Find(name);
@@ -84,6 +83,7 @@ void CollectComponents(json& node, std::vector<json*>& out) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    fuzz::QuietLog();
     if (ComponentTypes().empty()) {
         return 0;
     }

@@ -3,9 +3,9 @@
 // has a curve property for every curve and a length no shorter than any key's time, and is
 // played on an object through the clip player for a few frames, past its end, in each wrap mode.
 // Any other exception, sanitizer report or broken promise aborts.
+#include "fuzz/common/QuietLog.h"
 #include "platform/base/Errors.h"
 #include "platform/engine/GameObject.h"
-#include "platform/engine/Log.h"
 #include "platform/engine/Player.h"
 #include "platform/engine/animation/Animation.h"
 #include "platform/engine/animation/AnimationClip.h"
@@ -27,11 +27,7 @@ namespace {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const bool quiet = [] {
-        engine::Log::SetEchoToStderr(false);
-        return true;
-    }();
-    (void)quiet;
+    fuzz::QuietLog();
     engine::Player player;
     engine::ObjectPtr<engine::AnimationClip> clip;
     try {

@@ -3,7 +3,7 @@
 // (moving the file aside); either way it answers reads, and what it saves is stable: a second
 // store on the saved file saves the same text. Any exception, sanitizer report or unstable save
 // aborts.
-#include "platform/engine/Log.h"
+#include "fuzz/common/QuietLog.h"
 #include "platform/engine/PlayerPrefs.h"
 #include "platform/io/File.h"
 
@@ -29,7 +29,6 @@ const std::string& Folder() {
         if (::mkdtemp(pattern.data()) == nullptr) {
             Fail("no temporary folder");
         }
-        engine::Log::SetEchoToStderr(false);
         return pattern;
     }();
     return folder;
@@ -43,6 +42,7 @@ std::string SavedText(engine::PreferenceStore& store) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    fuzz::QuietLog();
     const std::string& folder = Folder();
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);

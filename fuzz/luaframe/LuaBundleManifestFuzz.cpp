@@ -6,7 +6,7 @@
 // signed: the same manifest and signature, the names unique and fit for a manifest. Any other
 // answer, exception or sanitizer report aborts.
 #include "fuzz/common/FuzzInput.h"
-#include "platform/engine/Log.h"
+#include "fuzz/common/QuietLog.h"
 #include "platform/engine/Player.h"
 #include "platform/engine/assets/TextAsset.h"
 #include "sample/content/SigningKey.h"
@@ -70,11 +70,7 @@ bool FitForManifest(const std::vector<Common::BundleEntryView>& views) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const bool quiet = [] {
-        engine::Log::SetEchoToStderr(false);
-        return true;
-    }();
-    (void)quiet;
+    fuzz::QuietLog();
     fuzz::Input in(data, size);
     std::vector<Text> texts;
     for (int count = in.Byte() % 5; count > 0; --count) {

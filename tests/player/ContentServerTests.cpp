@@ -150,6 +150,23 @@ TEST(ContentServer, HostileRequestsAreRefused) {
     }
 }
 
+// A normal request for "/a" (holding "x") is answered within `answerWithin`, then Stop returns
+// within 3 s.
+void ExpectAnsweredThenStoppedWithin(player::ContentServer& server,
+                                     std::chrono::seconds answerWithin) {
+    httplib::Client client("127.0.0.1", server.Port());
+    client.set_read_timeout(std::chrono::seconds(20));
+    const auto begin = std::chrono::steady_clock::now();
+    const auto result = client.Get("/a");
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->body, "x");
+    EXPECT_LT(std::chrono::steady_clock::now() - begin, answerWithin);
+
+    const auto stopBegin = std::chrono::steady_clock::now();
+    server.Stop();
+    EXPECT_LT(std::chrono::steady_clock::now() - stopBegin, std::chrono::seconds(3));
+}
+
 // Clients that connect and then say nothing are dropped after the time-out: they neither keep
 // others from being answered for long nor hold Stop.
 TEST(ContentServer, SilentClientsTimeOut) {
@@ -159,25 +176,9 @@ TEST(ContentServer, SilentClientsTimeOut) {
     server.Start();
     std::vector<int> silent;
     for (int i = 0; i < 24; ++i) {
-        const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_port = htons(static_cast<std::uint16_t>(server.Port()));
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        ASSERT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-        silent.push_back(fd);
+        silent.push_back(playertest::SlowClients::ConnectTo(server.Port()));
     }
-    httplib::Client client("127.0.0.1", server.Port());
-    client.set_read_timeout(std::chrono::seconds(20));
-    const auto begin = std::chrono::steady_clock::now();
-    const auto result = client.Get("/a");
-    ASSERT_TRUE(result);
-    EXPECT_EQ(result->body, "x");
-    EXPECT_LT(std::chrono::steady_clock::now() - begin, std::chrono::seconds(10));
-
-    const auto stopBegin = std::chrono::steady_clock::now();
-    server.Stop();
-    EXPECT_LT(std::chrono::steady_clock::now() - stopBegin, std::chrono::seconds(3));
+    ExpectAnsweredThenStoppedWithin(server, std::chrono::seconds(10));
     for (const int fd : silent) {
         ::close(fd);
     }
@@ -194,18 +195,7 @@ TEST(ContentServer, ClientsTricklingTheirRequestsHoldNeitherOthersNorStop) {
     server.Start();
     playertest::SlowClients slow(server.Port(), 64);
     std::this_thread::sleep_for(std::chrono::milliseconds(1500)); // all of them mid-request
-
-    httplib::Client client("127.0.0.1", server.Port());
-    client.set_read_timeout(std::chrono::seconds(20));
-    const auto begin = std::chrono::steady_clock::now();
-    const auto result = client.Get("/a");
-    ASSERT_TRUE(result);
-    EXPECT_EQ(result->body, "x");
-    EXPECT_LT(std::chrono::steady_clock::now() - begin, std::chrono::seconds(3));
-
-    const auto stopBegin = std::chrono::steady_clock::now();
-    server.Stop();
-    EXPECT_LT(std::chrono::steady_clock::now() - stopBegin, std::chrono::seconds(3));
+    ExpectAnsweredThenStoppedWithin(server, std::chrono::seconds(3));
 }
 
 // Answers being sent are never closed to make room: with one worker a second request waits for
