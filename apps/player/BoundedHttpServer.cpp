@@ -6,21 +6,38 @@
 #include <cerrno>
 #include <netinet/in.h>
 #include <poll.h>
+#include <string_view>
 #include <sys/socket.h>
 #include <unistd.h>
 
 namespace player {
 
-using Clock = std::chrono::steady_clock;
-
 struct BoundedHttpServer::Connection {
     socket_t socket;
+    Clock::time_point accepted;
     Clock::time_point requestDeadline;  // from its acceptance: waiting for a worker counts
     std::atomic<bool> answering{false}; // the request has been read whole
+    bool queued = true;                 // waiting for a worker; guarded by the server's mutex
     bool closed = false;                // shut down early; guarded by the server's mutex
 };
 
 namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// How long a new connection may take to send its request head before it counts as slow: on
+// loopback a client sends it within microseconds of connecting, even on a loaded machine well
+// within this.
+constexpr auto kGrace = std::chrono::milliseconds(250);
+
+// Whether the whole request head of a connection waiting for a worker has arrived (it then
+// waits for the server, not the server for it).
+bool HeadArrived(socket_t sock) {
+    char buffer[CPPHTTPLIB_HEADER_MAX_LENGTH];
+    const ssize_t n = ::recv(sock, buffer, sizeof buffer, MSG_PEEK | MSG_DONTWAIT);
+    return n > 0 && std::string_view(buffer, static_cast<std::size_t>(n)).find("\r\n\r\n") !=
+                        std::string_view::npos;
+}
 
 // The socket as httplib reads and writes it, every wait bounded by the connection's limits.
 class BoundedStream final : public httplib::Stream {
@@ -183,7 +200,8 @@ void BoundedHttpServer::AcceptLoop() {
 void BoundedHttpServer::Admit(socket_t sock) {
     auto connection = std::make_shared<Connection>();
     connection->socket = sock;
-    connection->requestDeadline = Clock::now() + m_limits.requestTime;
+    connection->accepted = Clock::now();
+    connection->requestDeadline = connection->accepted + m_limits.requestTime;
     {
         const std::lock_guard lock(m_mutex);
         if (m_stopping) {
@@ -194,12 +212,13 @@ void BoundedHttpServer::Admit(socket_t sock) {
         for (const auto& other : m_open) {
             open += other->closed ? 0 : 1;
         }
-        // Room for the new one: the oldest still waiting for or sending their requests go.
+        // Room for the new one: the oldest that are still sending their requests go.
+        const Clock::time_point now = Clock::now();
         for (const auto& other : m_open) {
             if (open < m_limits.workers) {
                 break;
             }
-            if (!other->closed && !other->answering) {
+            if (IsSlow(*other, now)) {
                 other->closed = true;
                 ::shutdown(other->socket, SHUT_RDWR);
                 --open;
@@ -209,6 +228,14 @@ void BoundedHttpServer::Admit(socket_t sock) {
         m_queue.push_back(connection);
     }
     m_queued.notify_one();
+}
+
+bool BoundedHttpServer::IsSlow(const Connection& connection, Clock::time_point now) {
+    if (connection.closed || connection.answering || now - connection.accepted < kGrace) {
+        return false;
+    }
+    // Served and still reading after the grace, or waiting without its whole request head.
+    return !connection.queued || !HeadArrived(connection.socket);
 }
 
 void BoundedHttpServer::Work() {
@@ -222,6 +249,7 @@ void BoundedHttpServer::Work() {
             }
             connection = std::move(m_queue.front());
             m_queue.pop_front();
+            connection->queued = false;
         }
         Serve(*connection);
         Finish(connection);

@@ -2,8 +2,9 @@
 // on threads of its own (httplib's routing and answers, our own connections): a request must
 // arrive whole within a time limit counted from its connection's acceptance (not only without
 // long silences), a new connection that finds every worker busy closes the oldest connections
-// still waiting for or sending their requests, and Stop closes every connection at once, so that
-// stopping does not wait for slow clients. One request per connection.
+// still sending their requests (whether a worker reads them or they wait for one), and Stop
+// closes every connection at once, so that stopping does not wait for slow clients. One request
+// per connection.
 #pragma once
 
 #include <chrono>
@@ -26,7 +27,7 @@ struct ConnectionLimits {
     // Longest a client may stay silent while sending, or take no bytes of its answer.
     std::chrono::milliseconds silence{2000};
     // Connections served at once (at least 1).
-    std::size_t workers = 8;
+    std::size_t workers = 16;
 };
 
 class BoundedHttpServer : public httplib::Server {
@@ -47,6 +48,10 @@ public:
     struct Connection;
 
 private:
+    using Clock = std::chrono::steady_clock;
+    // Whether a connection is one to close for room: past its grace and still sending its request
+    // (being read, or waiting for a worker without its whole request head). Under the mutex.
+    static bool IsSlow(const Connection& connection, Clock::time_point now);
     void AcceptLoop();
     void Work();
     void Admit(socket_t sock);

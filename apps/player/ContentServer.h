@@ -38,9 +38,10 @@ struct ContentServerLimits {
     // How long a client may take to send its whole request, however it trickles it in (default
     // 2 s; a normal request takes well under a millisecond on loopback).
     std::chrono::milliseconds requestTime{2000};
-    // Connections served at once (default 8, at least 1). A new connection that finds them all
-    // busy closes the oldest one still sending its request.
-    std::size_t workers = 8;
+    // Connections served at once (default 16, above the downloader's 12 parallel downloads; at
+    // least 1). A new connection that finds them all busy closes the oldest ones still sending
+    // their requests.
+    std::size_t workers = 16;
 };
 
 class ContentServer {
