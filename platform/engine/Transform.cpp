@@ -26,8 +26,8 @@ void Transform::SetLocalRotation(const Quaternion& rotation) noexcept {
 }
 
 void Transform::SetLocalEulerAngles(const Vector3& degrees) {
-    m_localRotation = Quaternion::Euler(degrees);
-    NoticeChange();
+    // Through SetLocalRotation, so that angles that are not finite give no NaN rotation.
+    SetLocalRotation(Quaternion::Euler(degrees));
 }
 
 Vector3 Transform::GetPosition() const {

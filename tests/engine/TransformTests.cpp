@@ -6,6 +6,7 @@
 #include "platform/engine/RectTransform.h"
 
 #include <gtest/gtest.h>
+#include <limits>
 
 using namespace engine;
 
@@ -74,6 +75,9 @@ TEST_F(TransformTest, UnitRotationsAreKeptAsGivenOthersAreNormalised) {
     t.SetLocalRotation(Quaternion(0.0f, 0.0f, 2.0f, 0.0f));
     EXPECT_FLOAT_EQ(t.GetLocalRotation().z, 1.0f);
     EXPECT_FLOAT_EQ(Quaternion::Dot(t.GetLocalRotation(), t.GetLocalRotation()), 1.0f);
+    // Angles that are not finite (a damaged template) give no rotation, not a NaN one.
+    t.SetLocalEulerAngles(Vector3(0.0f, std::numeric_limits<float>::quiet_NaN(), 0.0f));
+    EXPECT_TRUE(t.GetLocalRotation() == Quaternion::identity);
 }
 
 TEST_F(TransformTest, AxesAndEulerAngles) {
