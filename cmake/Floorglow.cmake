@@ -63,14 +63,15 @@ function(floorglow_tsan_program name)
   add_dependencies(floorglow_tsan_tests ${name})
 endfunction()
 
-# floorglow_fuzz_target(name SOURCES ... DEPS ... [SMOKE_RUNS n]): a libFuzzer target (its
-# sources define LLVMFuzzerTestOneInput). In the clang fuzzing build (FLOORGLOW_SANITIZE=fuzzer,
-# scripts/fuzz-soak) it becomes the libFuzzer program `name`, collected in floorglow_fuzz_targets;
-# in every other build it becomes `name_smoke`, the same code under a driver that runs n seeded
-# random inputs (default 2000), registered with CTest.
+# floorglow_fuzz_target(name SOURCES ... DEPS ... [LINK_WHOLE lib...] [SMOKE_RUNS n]): a libFuzzer
+# target (its sources define LLVMFuzzerTestOneInput); LINK_WHOLE libraries are linked whole (see
+# floorglow_link_whole), so that their types register. In the clang fuzzing build
+# (FLOORGLOW_SANITIZE=fuzzer, scripts/fuzz-soak) it becomes the libFuzzer program `name`, collected
+# in floorglow_fuzz_targets; in every other build it becomes `name_smoke`, the same code under a
+# driver that runs n seeded random inputs (default 2000), registered with CTest.
 add_custom_target(floorglow_fuzz_targets)
 function(floorglow_fuzz_target name)
-  cmake_parse_arguments(ARG "" "SMOKE_RUNS" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "SMOKE_RUNS" "SOURCES;DEPS;LINK_WHOLE" ${ARGN})
   if(NOT ARG_SMOKE_RUNS)
     set(ARG_SMOKE_RUNS 2000)
   endif()
@@ -86,17 +87,11 @@ function(floorglow_fuzz_target name)
     set_tests_properties(${name}.Smoke PROPERTIES LABELS fuzz TIMEOUT 120)
   endif()
   target_link_libraries(${program} PRIVATE ${ARG_DEPS})
+  if(ARG_LINK_WHOLE)
+    floorglow_link_whole(${program} ${ARG_LINK_WHOLE})
+  endif()
   target_include_directories(${program} PRIVATE ${PROJECT_SOURCE_DIR})
   floorglow_warnings(${program})
-endfunction()
-
-# clang 14 cannot emit libFuzzer's coverage instrumentation for some coroutine frames under
-# AddressSanitizer ("Cannot represent a difference across sections"). The fuzzing build compiles
-# the named sources of the calling folder without it; no fuzz target explores them.
-function(floorglow_without_fuzz_coverage)
-  if(FLOORGLOW_SANITIZE STREQUAL "fuzzer")
-    set_source_files_properties(${ARGN} PROPERTIES COMPILE_OPTIONS -fno-sanitize=fuzzer-no-link)
-  endif()
 endfunction()
 
 # floorglow_link_whole(target lib...): links every object of the given static libraries into the

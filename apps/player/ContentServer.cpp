@@ -1,5 +1,6 @@
 #include "apps/player/ContentServer.h"
 
+#include "apps/player/BoundedHttpServer.h"
 #include "platform/base/Errors.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/assets/Resources.h"
@@ -16,9 +17,6 @@
 
 namespace player {
 namespace {
-
-// Long enough for a slow start of the listening thread; Start fails after it.
-constexpr auto kStartLimit = std::chrono::seconds(5);
 
 std::string_view ContentType(std::string_view path) {
     if (path.ends_with(".json")) {
@@ -79,18 +77,12 @@ void ContentServer::Start() {
     if (m_server) {
         throw engine::InvalidOperationException("The content server is running already.");
     }
-    m_server = std::make_unique<httplib::Server>();
-    // One answer per connection: an idle kept-alive connection would hold Stop (and the player's
-    // exit) for the keep-alive time-out.
-    m_server->set_keep_alive_max_count(1);
+    // One answer per connection (the bounded server's way): an idle kept-alive connection
+    // would hold a worker and Stop.
+    m_server = std::make_unique<BoundedHttpServer>(
+        ConnectionLimits{m_limits.requestTime, m_limits.clientTimeout, m_limits.workers});
     // GET requests carry no body: any body is refused (413) before it is read.
     m_server->set_payload_max_length(0);
-    // A connection that sends nothing is first waited for as an idle kept-alive one (whole
-    // seconds), then read with the read time-out.
-    m_server->set_keep_alive_timeout(std::max<time_t>(
-        1, std::chrono::ceil<std::chrono::seconds>(m_limits.clientTimeout).count()));
-    m_server->set_read_timeout(m_limits.clientTimeout);
-    m_server->set_write_timeout(m_limits.clientTimeout);
     m_stopping = false;
     m_server->Get(".*", [this](const httplib::Request& request, httplib::Response& response) {
         ++m_requests;
@@ -133,22 +125,14 @@ void ContentServer::Start() {
         }
     });
 
-    m_port = m_server->bind_to_any_port("127.0.0.1");
+    m_port = m_server->BindToAnyPort("127.0.0.1");
     if (m_port <= 0) {
         m_server.reset();
         m_port = 0;
         throw engine::IOException("Cannot bind a port on 127.0.0.1 for the content server.");
     }
-    httplib::Server* server = m_server.get();
-    m_thread = std::thread([server] { server->listen_after_bind(); });
-    const auto end = std::chrono::steady_clock::now() + kStartLimit;
-    while (!server->is_running()) {
-        if (std::chrono::steady_clock::now() > end) {
-            Stop();
-            throw engine::IOException("The content server did not start.");
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+    // Connections are accepted once bound (the listening queue holds them meanwhile).
+    m_server->Start();
 }
 
 void ContentServer::Stop() {
@@ -156,10 +140,7 @@ void ContentServer::Stop() {
         return;
     }
     m_stopping = true;
-    m_server->stop();
-    if (m_thread.joinable()) {
-        m_thread.join();
-    }
+    m_server->Stop();
     m_server.reset();
 }
 

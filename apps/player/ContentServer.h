@@ -1,11 +1,12 @@
 // The player's own content server for `--serve DIR`: serves the files of a content folder over
-// HTTP on 127.0.0.1 (an ephemeral port) from a thread of its own, so that the whole start-up
+// HTTP on 127.0.0.1 (an ephemeral port) from threads of its own, so that the whole start-up
 // road runs with nothing else. The player points the channel rows of the package table at its
 // URL. GET only; a request path names a regular file below the folder (the query is ignored);
 // anything else, names reaching above the folder directly or through a symbolic link included, is
 // answered 404. A request that carries a body is refused (413), one that asks for too many ranges
-// too (416), and a client that stalls is dropped after a time-out, so that no client can hold
-// the server or the player's exit.
+// too (416); a client that stalls, or trickles its request in too slowly, is dropped, the oldest
+// still sending its request is closed when every worker is busy, and Stop closes every
+// connection at once, so that no client can hold the server or the player's exit.
 #pragma once
 
 #include <atomic>
@@ -16,13 +17,10 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <thread>
-
-namespace httplib {
-class Server;
-}
 
 namespace player {
+
+class BoundedHttpServer;
 
 // The file below `root` that a request path names ("/v1/Abs/Android/common"), or nothing when the
 // path reaches above `root` (also through a symbolic link), is no safe name or names no regular
@@ -32,12 +30,18 @@ std::optional<std::string> ServedFile(const std::string& root, std::string_view 
 // What one client may ask of the content server.
 struct ContentServerLimits {
     // How long a client may stay silent while its request is read, or take no bytes of its
-    // answer, before it is dropped (default 2 s; a silent connection is waited for in whole
-    // seconds, at least 1); also the longest Stop waits for such a client.
+    // answer, before it is dropped (default 2 s).
     std::chrono::milliseconds clientTimeout{2000};
     // Byte ranges one request may ask for (default 8); more are answered 416, so that a request
     // cannot make the server send a file many times over.
     std::size_t maxRanges = 8;
+    // How long a client may take to send its whole request, however it trickles it in (default
+    // 2 s; a normal request takes well under a millisecond on loopback).
+    std::chrono::milliseconds requestTime{2000};
+    // Connections served at once (default 16, above the downloader's 12 parallel downloads; at
+    // least 1). A new connection that finds them all busy closes the oldest ones still sending
+    // their requests.
+    std::size_t workers = 16;
 };
 
 class ContentServer {
@@ -52,10 +56,11 @@ public:
     ContentServer(const ContentServer&) = delete;
     ContentServer& operator=(const ContentServer&) = delete;
 
-    // Binds a free port on 127.0.0.1 and starts answering; returns once requests are accepted.
-    // Throws engine::IOException when no port can be bound or the server does not come up.
+    // Binds a free port on 127.0.0.1 and starts answering; connections are queued from then on.
+    // Throws engine::IOException when no port can be bound.
     void Start();
-    // Stops answering and joins the server's thread; requests in flight are cut off.
+    // Stops answering, closes every connection at once and joins the server's threads; requests
+    // in flight are cut off.
     void Stop();
 
     int Port() const noexcept { return m_port; }
@@ -69,8 +74,7 @@ private:
     std::size_t m_bytesPerSecond;
     ContentServerLimits m_limits;
     std::atomic<bool> m_stopping{false}; // ends paced answers at once when the server stops
-    std::unique_ptr<httplib::Server> m_server;
-    std::thread m_thread;
+    std::unique_ptr<BoundedHttpServer> m_server;
     int m_port = 0;
     std::atomic<std::uint64_t> m_requests{0};
 };

@@ -45,10 +45,12 @@ engine::SystemLanguage ParseLanguage(const std::string& text) {
 
 std::optional<double> PlayerOptions::PacingFps() const {
     if (targetFps) {
-        return targetFps;
+        return *targetFps == 0.0 ? std::nullopt : targetFps;
     }
     if (fixedDeltaTime) {
-        return std::nullopt;
+        // Every time-out counted in frame time (downloads' stall aborts, waits) then lasts as long
+        // in real time as it says, as a network peer expects.
+        return 1.0 / static_cast<double>(*fixedDeltaTime);
     }
     return kDefaultRealTimeFps;
 }
@@ -98,8 +100,8 @@ PlayerOptions ParsePlayerOptions(const std::vector<std::string>& arguments) {
             options.fixedDeltaTime = seconds;
         } else if (name == "--fps") {
             const double fps = ParseNumber<double>(name, value());
-            if (!std::isfinite(fps) || fps <= 0.0 || fps > kMaxFps) {
-                throw OptionError("--fps must be above 0 and at most 10000");
+            if (!std::isfinite(fps) || fps < 0.0 || fps > kMaxFps) {
+                throw OptionError("--fps must be 0 (uncapped) or above, and at most 10000");
             }
             options.targetFps = fps;
         } else if (name == "--frames") {
@@ -159,8 +161,14 @@ const char* PlayerUsage() noexcept {
            "  --package PATH      application package: a zip laid out like an .apk, or a folder\n"
            "                      used as the streaming assets folder\n"
            "  --resources DIR     resources folder (Resources.Load)\n"
-           "  --fixed-dt SECONDS  fixed frame time (default: real time)\n"
-           "  --fps N             target frame rate (default: uncapped with --fixed-dt, else 60)\n"
+           "  --fixed-dt SECONDS  fixed frame time (default: real time); frames are paced at\n"
+           "                      1/SECONDS unless --fps says otherwise\n"
+           "  --fps N             target frame rate (default: 1/SECONDS with --fixed-dt, else "
+           "60);\n"
+           "                      0 runs uncapped: with --fixed-dt game time then runs far faster\n"
+           "                      than real time, so every time-out counted in frames (download\n"
+           "                      stalls, waits for a server) fires before a network can answer;\n"
+           "                      for offline scenes only\n"
            "  --frames N          stop after N frames (exit code 124 unless the game quit)\n"
            "  --time-limit SECONDS  stop after SECONDS of real time (exit code 124 likewise)\n"
            "  --until-quit        run until the application asks to quit (the default)\n"

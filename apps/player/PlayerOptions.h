@@ -19,17 +19,19 @@ struct PlayerOptions {
     std::optional<std::string> package;    // --package PATH: zip package or assets folder
     std::optional<std::string> resources;  // --resources DIR
     std::optional<float> fixedDeltaTime;   // --fixed-dt SECONDS (> 0); default: real time
-    std::optional<double> targetFps;       // --fps N (> 0); default: none with --fixed-dt, 60
-    std::optional<long long> frameLimit;   // --frames N (>= 1); default: until quit
-    std::optional<double> timeLimit;       // --time-limit SECONDS (> 0), wall clock; default none
-    std::optional<std::string> version;    // --version TEXT
+    // --fps N (>= 0; 0: uncapped); default: 1/dt with --fixed-dt, so that game time follows real
+    // time, else 60.
+    std::optional<double> targetFps;
+    std::optional<long long> frameLimit; // --frames N (>= 1); default: until quit
+    std::optional<double> timeLimit;     // --time-limit SECONDS (> 0), wall clock; default none
+    std::optional<std::string> version;  // --version TEXT
     std::optional<engine::SystemLanguage> language; // --language NAME
     std::optional<std::string> serveFolder;         // --serve DIR: content served on 127.0.0.1
     std::size_t serveRate = 0; // --serve-rate BYTES: bytes per second per answer; 0: unpaced
     bool statusLines = false;  // --status-lines: print the UI status as plain lines off a terminal
     bool help = false;         // --help
 
-    // The rate to pace frames at, if any (the defaults above applied).
+    // The rate to pace frames at, or none when uncapped (the defaults above applied).
     std::optional<double> PacingFps() const;
 };
 

@@ -4,6 +4,7 @@
 // listed, matched, read and loaded, then the bundle is unloaded with its objects. Besides
 // crashes and sanitizer reports it checks that no unsafe entry name is ever listed, that a
 // listed entry is found by its own name, and that unloading leaves no object behind.
+#include "fuzz/common/FuzzInput.h"
 #include "platform/base/Errors.h"
 #include "platform/engine/AssetBundle.h"
 #include "platform/engine/Log.h"
@@ -26,24 +27,6 @@ namespace {
     std::abort();
 }
 
-class Input {
-public:
-    Input(const std::uint8_t* data, std::size_t size) : m_data(data), m_size(size) {}
-    bool Empty() const { return m_pos >= m_size; }
-    std::uint8_t Byte() { return m_pos < m_size ? m_data[m_pos++] : 0; }
-    std::string Bytes(std::size_t n) {
-        std::string out;
-        while (n-- > 0 && !Empty())
-            out.push_back(static_cast<char>(Byte()));
-        return out;
-    }
-
-private:
-    const std::uint8_t* m_data;
-    std::size_t m_size;
-    std::size_t m_pos = 0;
-};
-
 const char* const kNames[] = {
     "HotFix.dll.bytes", "GameCore.prefab", "BG_Loading_1.png", "textures/BG_Loading_1.jpg",
     "Settings.asset",   "lua/main.lua",    "bundle.sig",       "../escape.txt",
@@ -63,7 +46,7 @@ const char* const kContents[] = {
 };
 
 // A zip archive in memory from the entries the input describes.
-std::vector<std::uint8_t> MakeArchive(Input& in) {
+std::vector<std::uint8_t> MakeArchive(fuzz::Input& in) {
     zip_error_t error;
     zip_error_init(&error);
     zip_source_t* source = zip_source_buffer_create(nullptr, 0, 0, &error);
@@ -116,7 +99,7 @@ std::vector<std::uint8_t> MakeArchive(Input& in) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     engine::Log::SetEchoToStderr(false);
-    Input in(data, size);
+    fuzz::Input in(data, size);
     std::vector<std::uint8_t> archive = MakeArchive(in);
     engine::Player player;
     const std::size_t liveBefore = engine::ObjectRegistry::LiveCount();

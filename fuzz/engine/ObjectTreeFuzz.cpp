@@ -7,6 +7,7 @@
 //   of every JSON kind); whatever is accepted is instantiated, written back and read again: the
 //   second write must equal the first (the serialiser is stable after one pass).
 // Any mismatch aborts.
+#include "fuzz/common/JsonValues.h"
 #include "platform/base/Errors.h"
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Log.h"
@@ -88,53 +89,7 @@ const char* const kFieldNames[] = {"flag",   "small", "count", "big",    "ratio"
                                    "offset", "turn",  "list",  "maybe",  "inner", "inners",
                                    "other",  "place", "peer",  "unknown"};
 
-class Input {
-public:
-    Input(const std::uint8_t* data, std::size_t size) : m_data(data), m_size(size) {}
-    bool Empty() const { return m_pos >= m_size; }
-    std::uint8_t U8() { return m_pos < m_size ? m_data[m_pos++] : 0; }
-    int Below(int n) { return U8() % n; }
-
-private:
-    const std::uint8_t* m_data;
-    std::size_t m_size;
-    std::size_t m_pos = 0;
-};
-
-json Value(Input& in, int depth) {
-    switch (depth > 2 ? in.Below(6) : in.Below(10)) {
-    case 0:
-        return nullptr;
-    case 1:
-        return in.U8() % 2 == 0;
-    case 2:
-        return static_cast<std::int64_t>(in.U8()) - 128;
-    case 3:
-        return static_cast<std::uint64_t>(in.U8()) << (in.U8() % 64);
-    case 4:
-        return (static_cast<double>(in.U8()) - 100.0) / 7.0;
-    case 5: {
-        static const char* const kTexts[] = {"", "a", "中文", "NaN", "Infinity", "-Infinity"};
-        return kTexts[in.Below(6)];
-    }
-    case 6:
-        return json{{"ref", in.Below(24)}};
-    case 7:
-        return json{{in.Below(2) == 0 ? "x" : "keys", Value(in, depth + 1)},
-                    {in.Below(2) == 0 ? "y" : "values", Value(in, depth + 1)}};
-    case 8:
-        return json{{"instance", in.U8()}};
-    default: {
-        json list = json::array();
-        for (int i = in.Below(4); i > 0; --i) {
-            list.push_back(Value(in, depth + 1));
-        }
-        return list;
-    }
-    }
-}
-
-json Object(Input& in, int depth) {
+json Object(fuzz::Input& in, int depth) {
     json node = json::object();
     node["name"] = std::string(1, static_cast<char>('A' + in.Below(4)));
     if (in.Below(2) == 0) {
@@ -158,7 +113,7 @@ json Object(Input& in, int depth) {
              {"localPosition", "localRotation", "localEulerAngles", "localScale", "pivot",
               "anchorMin", "anchorMax", "sizeDelta", "anchoredPosition"}) {
             if (in.Below(4) == 0) {
-                transform[key] = Value(in, 1);
+                transform[key] = fuzz::Value(in, 1);
             }
         }
         node["transform"] = transform;
@@ -174,7 +129,7 @@ json Object(Input& in, int depth) {
         }
         json fields = json::object();
         for (int f = in.Below(6); f > 0; --f) {
-            fields[kFieldNames[in.Below(16)]] = Value(in, 0);
+            fields[kFieldNames[in.Below(16)]] = fuzz::Value(in, 0);
         }
         component["fields"] = fields;
         components.push_back(component);
@@ -234,7 +189,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Check(std::string(reinterpret_cast<const char*>(data + 1), size - 1));
         return 0;
     }
-    Input in(data + 1, size - 1);
+    fuzz::Input in(data + 1, size - 1);
     json document{{"objects", json::array({Object(in, 0)})}};
     Check(document.dump());
     return 0;

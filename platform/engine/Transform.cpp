@@ -6,6 +6,7 @@
 #include "platform/engine/World.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace engine {
 
@@ -16,13 +17,17 @@ float SafeDivide(float a, float b) noexcept {
 } // namespace
 
 void Transform::SetLocalRotation(const Quaternion& rotation) noexcept {
-    m_localRotation = rotation.Normalized();
+    // Renormalising in float is not idempotent: a rotation of unit length would drift by an ulp
+    // each time it is set, so that a rotation written and read back would not equal itself.
+    constexpr float kUnitTolerance = 1e-6f;
+    const bool unit = std::abs(Quaternion::Dot(rotation, rotation) - 1.0f) <= kUnitTolerance;
+    m_localRotation = unit ? rotation : rotation.Normalized();
     NoticeChange();
 }
 
 void Transform::SetLocalEulerAngles(const Vector3& degrees) {
-    m_localRotation = Quaternion::Euler(degrees);
-    NoticeChange();
+    // Through SetLocalRotation, so that angles that are not finite give no NaN rotation.
+    SetLocalRotation(Quaternion::Euler(degrees));
 }
 
 Vector3 Transform::GetPosition() const {

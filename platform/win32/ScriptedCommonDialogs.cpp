@@ -1,5 +1,7 @@
 #include "platform/win32/ScriptedCommonDialogs.h"
 
+#include "platform/win32/DialogPaths.h"
+
 #include <algorithm>
 
 namespace win32 {
@@ -94,7 +96,7 @@ bool ScriptedCommonDialogs::Answer(OpenFileNameRecord& record, bool save) {
             answer += u'\0' + name;
         answer += u'\0';
     } else if (m_kind == Kind::Files && !m_names.empty()) {
-        answer += u'\\' + m_names.front();
+        answer = JoinFolderAndName(answer, m_names.front());
     }
     if (answer.size() + 1 > static_cast<std::size_t>(record.maxFile))
         return false;

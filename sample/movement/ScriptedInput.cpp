@@ -1,5 +1,6 @@
 #include "sample/movement/ScriptedInput.h"
 
+#include "platform/engine/Application.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Time.h"
 
@@ -19,6 +20,9 @@ void ScriptedInput::Update() {
         record = {step.move, step.mouse, step.jump};
     }
     input->Current = record;
+    if (endFrame > 0 && frame >= endFrame) {
+        engine::Application::Quit(0);
+    }
 }
 
 } // namespace sample

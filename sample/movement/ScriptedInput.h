@@ -1,6 +1,7 @@
 // Plays a fixed input script into the character's input record: each step holds from its frame
 // until the next step's frame. Sits before the driver on the character's object, so that the
-// driver reads this frame's step.
+// driver reads this frame's step. At its end frame the script is done and it asks the
+// application to quit with exit code 0, so that a run of the course ends as a good run.
 #pragma once
 
 #include "platform/engine/Behaviour.h"
@@ -30,8 +31,13 @@ class ScriptedInput : public engine::Behaviour {
 public:
     // In frame order; before the first step the input stays empty.
     std::vector<InputStep> steps;
+    // Engine frame count whose frame is the script's last; 0: the script never ends.
+    int endFrame = 0;
 
-    void Serialize(engine::Archive& ar) { ar.Field("steps", steps); }
+    void Serialize(engine::Archive& ar) {
+        ar.Field("steps", steps);
+        ar.Field("endFrame", endFrame);
+    }
 
 protected:
     void Update() override;

@@ -1,6 +1,7 @@
 #include "src/components/FolderBrowserHelper.h"
 
 #include "platform/engine/Log.h"
+#include "platform/engine/TypeName.h"
 #include "platform/io/File.h"
 #include "platform/win32/CommonDialogs.h"
 #include "src/components/OpenFileName.h"
@@ -41,7 +42,7 @@ void FolderBrowserHelper::SelectFile(const PathCallback& callback, std::u16strin
             }
         }
     } catch (const std::exception& error) {
-        engine::Log::Exception(error);
+        engine::Log::Error(engine::TypeName(typeid(error)) + ": " + error.what());
     }
     engine::Log::Info("file not select");
 }

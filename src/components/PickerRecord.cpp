@@ -1,6 +1,7 @@
 #include "src/components/PickerRecord.h"
 
 #include "platform/base/Utf16.h"
+#include "platform/win32/DialogPaths.h"
 
 namespace components::detail {
 
@@ -34,7 +35,7 @@ std::string PickerRecord::FirstOfSeveral() const {
     if (next >= m_file.size() || m_file[next] == u'\0')
         return base::ToUtf8(first);
     const std::u16string_view name(m_file.c_str() + next);
-    return base::ToUtf8(std::u16string(first) + u'\\' + std::u16string(name));
+    return base::ToUtf8(win32::JoinFolderAndName(first, name));
 }
 
 } // namespace components::detail

@@ -123,6 +123,9 @@ TEST_F(FilePickerTests, OpenFileHandsOnThePathWithoutAnExistenceTest) {
     // Several files: the folder and the first name, not the bare folder.
     dialogs.AnswerFiles(u"C:\\Pictures", {u"b.png", u"c.jpg"});
     EXPECT_EQ(Pick(&OpenFile), "C:\\Pictures\\b.png");
+    // A drive's root comes with its separator: joined with one, not two.
+    dialogs.AnswerFiles(u"C:\\", {u"b.png", u"c.jpg"});
+    EXPECT_EQ(Pick(&OpenFile), "C:\\b.png");
     // Cancel, failure and a path too long for the buffer: nothing at all.
     dialogs.AnswerCancel();
     EXPECT_EQ(Pick(&OpenFile), std::nullopt);
@@ -131,7 +134,7 @@ TEST_F(FilePickerTests, OpenFileHandsOnThePathWithoutAnExistenceTest) {
     dialogs.AnswerPath(u"C:\\" + std::u16string(300, u'x') + u".jpg");
     EXPECT_EQ(Pick(&OpenFile), std::nullopt);
     OpenFileManager::OpenFile({});
-    EXPECT_EQ(dialogs.Calls(), 6);
+    EXPECT_EQ(dialogs.Calls(), 7);
     EXPECT_TRUE(m_log.Lines().empty());
 }
 
@@ -139,8 +142,10 @@ TEST_F(FilePickerTests, MissingDialogLibraryIsLoggedAndNoCallbackRuns) {
     // No stand-in installed: off Windows the dialog library is missing.
     EXPECT_EQ(Pick(&SelectPicture), std::nullopt);
     ASSERT_EQ(m_log.Lines().size(), 2u);
-    EXPECT_EQ(m_log.Lines()[0].type, engine::LogType::Exception);
-    EXPECT_NE(m_log.Lines()[0].text.find("Comdlg32.dll"), std::string::npos);
+    EXPECT_EQ(m_log.Lines()[0].type, engine::LogType::Error);
+    EXPECT_NE(m_log.Lines()[0].text.find("DllNotFoundException: Unable to load DLL 'Comdlg32.dll'"),
+              std::string::npos)
+        << m_log.Lines()[0].text;
     EXPECT_EQ(m_log.Lines()[1].text, "file not select");
 
     EXPECT_EQ(Pick(&OpenFile), std::nullopt);

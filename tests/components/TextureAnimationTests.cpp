@@ -46,14 +46,16 @@ TEST(TextureAnimationTests, FxUVdhPlaysTheGridAndHoldsItsFrameWhilePaused) {
     engine::Player player;
     auto go = EffectObject();
     auto fx = go->AddComponent<FxUVdh>();
+    // Four columns and two rows, so that a grid read the other way round shows.
+    fx->countY = 2;
     go->SetActive(true);
     for (int frame = 0; frame < 4; ++frame)
         player.Step(kFrame); // shown at 0, 0.25, 0.5 and 0.75 s: frames 0, 1, 2, 3
     auto material = go->GetComponent<engine::Renderer>()->GetMaterial();
-    ExpectOffset(material->GetTextureScale(Material::kMainTex), 0.25f, 0.25f, "one cell");
+    ExpectOffset(material->GetTextureScale(Material::kMainTex), 0.25f, 0.5f, "one cell");
     ExpectOffset(material->GetTextureOffset(Material::kMainTex), 0.75f, 0.0f, "frame 3");
     player.Step(kFrame); // one second in at five frames per second: frame 5, on the second row
-    ExpectOffset(material->GetTextureOffset(Material::kMainTex), 1.25f, -0.25f, "frame 5");
+    ExpectOffset(material->GetTextureOffset(Material::kMainTex), 1.25f, -0.5f, "frame 5");
 
     engine::Time::SetTimeScale(0.0f);
     const float time = fx->time;
@@ -61,7 +63,7 @@ TEST(TextureAnimationTests, FxUVdhPlaysTheGridAndHoldsItsFrameWhilePaused) {
     player.Step(kFrame);
     engine::Time::SetTimeScale(1.0f);
     EXPECT_EQ(fx->time, time);
-    ExpectOffset(material->GetTextureOffset(Material::kMainTex), 1.25f, -0.25f, "paused");
+    ExpectOffset(material->GetTextureOffset(Material::kMainTex), 1.25f, -0.5f, "paused");
 }
 
 TEST(TextureAnimationTests, UVAnimCtrlFrameModePlaysRowsUpwardThenStopsOrLoops) {

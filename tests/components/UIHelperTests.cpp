@@ -45,11 +45,40 @@ TEST(UIRootAutoScale, FitsTheHeightOnScreensAtLeastAsWideAsTheDesign) {
     player.Step(0.1f); // without a UI root: nothing
 }
 
-TEST(XLuaGoodsItemCtrl, HooksDoNothing) {
+// An item view the game logic derives: the base's calls reach its overrides.
+class CountingItem : public XLuaGoodsItemCtrl {
+public:
+    int shown = 0;
+    float scale = 0.0f;
+    void Show(std::any data) override { shown = std::any_cast<int>(data); }
+    void SetScale(float value) override { scale = value; }
+};
+
+// The base's hooks leave the object as it was: its scale, its activity, the component's
+// enabling and the object's components.
+TEST(XLuaGoodsItemCtrl, BaseHooksLeaveTheObjectAsItWas) {
     engine::Player player;
-    auto item = engine::GameObject::Create("Item")->AddComponent<XLuaGoodsItemCtrl>();
+    auto object = engine::GameObject::Create("Item");
+    object->GetTransform().SetLocalScale(engine::Vector3(1.0f, 2.0f, 3.0f));
+    auto item = object->AddComponent<XLuaGoodsItemCtrl>();
+    const std::size_t components = object->GetComponents<engine::Component>().size();
     item->Show(std::any(42));
     item->SetScale(2.0f);
+    player.Step(0.1f);
+    EXPECT_EQ(object->GetTransform().GetLocalScale(), engine::Vector3(1.0f, 2.0f, 3.0f));
+    EXPECT_TRUE(object->ActiveSelf());
+    EXPECT_TRUE(item->IsEnabled());
+    EXPECT_EQ(object->GetComponents<engine::Component>().size(), components);
+}
+
+TEST(XLuaGoodsItemCtrl, DerivedViewsOverrideTheHooks) {
+    engine::Player player;
+    auto derived = engine::GameObject::Create("Item")->AddComponent<CountingItem>();
+    XLuaGoodsItemCtrl& item = *derived;
+    item.Show(std::any(7));
+    item.SetScale(0.5f);
+    EXPECT_EQ(derived->shown, 7);
+    EXPECT_EQ(derived->scale, 0.5f);
 }
 
 struct WindowTest : ::testing::Test {

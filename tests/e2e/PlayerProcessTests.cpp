@@ -3,6 +3,7 @@
 #include "tests/e2e/ChildProcess.h"
 #include "tests/e2e/E2eSupport.h"
 
+#include <chrono>
 #include <gtest/gtest.h>
 #include <initializer_list>
 #include <string>
@@ -11,9 +12,8 @@
 namespace {
 
 // The player on the content's folders, by default on real frame time with a time limit. Not a
-// fixed frame time, uncapped: the downloader's stall timers count frame time, which such frames
-// run through far faster than a busy machine's loopback server answers; and not a frame limit,
-// which would pass in moments while the downloads and the signature check take real time.
+// frame limit, which would pass in moments while the downloads and the signature check take real
+// time.
 std::vector<std::string> Args(const e2e::ServedContent& content,
                               std::initializer_list<std::string> extra = {"--time-limit", "20"}) {
     return e2e::PlayerArgs(content, extra);
@@ -33,13 +33,30 @@ TEST(PlayerProcess, SecondWebStartIsAnsweredFromTheBundleCache) {
     }
 }
 
+// A fixed frame time is paced at its own rate, so that game time follows real time: the
+// downloads' stall aborts and the on-demand loads, counted in frame time, wait as long as they
+// say. Twice on one folder: the first start fetches everything, the second runs from the cache.
+TEST(PlayerProcess, FixedFrameTimeRunsTheRoadTwiceOnOneFolder) {
+    e2e::ServedContent content;
+    for (int start = 1; start <= 2; ++start) {
+        const auto run =
+            e2e::RunChild(Args(content, {"--fixed-dt", "0.016667", "--time-limit", "40"}),
+                          std::chrono::seconds(60));
+        ASSERT_FALSE(run.timedOut) << run.output;
+        EXPECT_EQ(run.exitCode, 0) << "start " << start << "\n" << run.output;
+        EXPECT_NE(run.output.find("GameCore: start-up finished"), std::string::npos) << run.output;
+    }
+}
+
 // A start-up that stops (here: maintenance) never asks to quit: the frame limit ends the run
-// with its own exit code and the reason on stderr, so it cannot pass for a good run.
+// with its own exit code and the reason on stderr, so it cannot pass for a good run. Uncapped,
+// as nothing waits for the network once maintenance shows.
 TEST(PlayerProcess, AStartUpThatStopsEndsAtTheLimitWithItsOwnCode) {
     sample::UpdateInfo maintenance;
     maintenance.serverStatus = 1;
     e2e::ServedContent content(maintenance);
-    const auto run = e2e::RunChild(Args(content, {"--fixed-dt", "0.02", "--frames", "200"}));
+    const auto run =
+        e2e::RunChild(Args(content, {"--fixed-dt", "0.02", "--fps", "0", "--frames", "200"}));
     ASSERT_FALSE(run.timedOut) << run.output;
     EXPECT_EQ(run.exitCode, 124) << run.output;
     EXPECT_NE(run.output.find("stopped at the frame limit of 200 frames before the game asked to "

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <gtest/gtest.h>
+#include <limits>
 
 namespace engine {
 namespace {
@@ -195,6 +196,14 @@ TEST(MathQuaternion, RotateTowardsAngleInverseAndProducts) {
     EXPECT_NEAR((q * v).Magnitude(), v.Magnitude(), 1e-5f);
 
     EXPECT_TRUE(Quaternion::Normalize(Quaternion(0, 0, 0, 0)) == Quaternion::identity);
+    // No direction either, so that a rotation read from outside data stays a rotation.
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    for (const Quaternion& q :
+         {Quaternion(nan, 0, 0, 0), Quaternion(0, 0, 0, inf), Quaternion(inf, -inf, 0, 1)}) {
+        const Quaternion n = Quaternion::Normalize(q);
+        EXPECT_TRUE(n.x == 0 && n.y == 0 && n.z == 0 && n.w == 1);
+    }
     const Quaternion n = Quaternion(0, 2, 0, 2).Normalized();
     EXPECT_NEAR(n.y, kHalf, 1e-6f);
     EXPECT_NEAR(n.w, kHalf, 1e-6f);

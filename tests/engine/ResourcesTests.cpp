@@ -14,7 +14,9 @@
 #include <gtest/gtest.h>
 #include <stb_image_write.h>
 #include <string>
+#include <string_view>
 #include <vector>
+#include <zlib.h>
 
 using namespace engine;
 
@@ -219,7 +221,10 @@ std::string PngHeaderClaiming(std::uint32_t width, std::uint32_t height) {
     be32(width);
     be32(height);
     b += std::string("\x08\x06\x00\x00\x00", 5);
-    be32(0); // checksum, not looked at before the size test
+    // The chunk's checksum covers its type and data: a decoder checks it before the size.
+    const std::string_view chunk = std::string_view(b).substr(12);
+    be32(static_cast<std::uint32_t>(
+        crc32(0, reinterpret_cast<const Bytef*>(chunk.data()), static_cast<uInt>(chunk.size()))));
     return b;
 }
 
@@ -232,12 +237,17 @@ TEST(TextureImage, LoadImageDecodesPngAndJpegAndRefusesTheRest) {
         const char* reason;
     };
     const std::string png = Encode(true, 3, 2, std::vector<std::uint8_t>(24, 200));
+    const std::string jpeg = Encode(false, 40, 30, std::vector<std::uint8_t>(4800, 10));
     const Case cases[] = {
         {"png", png, true, 3, ""},
-        {"jpeg", Encode(false, 5, 4, std::vector<std::uint8_t>(80, 10)), true, 5, ""},
+        {"jpeg", jpeg, true, 40, ""},
         {"gif", "GIF89a\x01\x00\x01\x00\x00\x00\x00;", false, 0, "neither a PNG nor a JPEG"},
         {"empty", "", false, 0, "neither a PNG nor a JPEG"},
         {"truncated", png.substr(0, png.size() / 2), false, 0, "damaged image"},
+        {"truncated jpeg", jpeg.substr(0, jpeg.size() / 2), false, 0, "damaged image"},
+        // A Huffman table that overflows a decoder's fixed tables, found by fuzzing.
+        {"hostile jpeg table", std::string("\xff\xd8\xff\xc4\x00\x1c\x01\xd0\xd9", 9), false, 0,
+         "damaged image"},
         {"huge", PngHeaderClaiming(20000, 10), false, 0, "at most 8192 per side"},
         {"past the decoding bound", PngHeaderClaiming(16384, 16384), false, 0,
          "is 16384 x 16384 pixels; at most 8192"},

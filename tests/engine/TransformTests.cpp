@@ -6,6 +6,7 @@
 #include "platform/engine/RectTransform.h"
 
 #include <gtest/gtest.h>
+#include <limits>
 
 using namespace engine;
 
@@ -57,6 +58,26 @@ TEST_F(TransformTest, PointsDirectionsAndVectorsFromLocalToWorld) {
     ExpectNear(child.LocalToWorldMatrix().MultiplyPoint3x4(Vector3::zero), child.GetPosition(),
                "matrix agrees");
     ExpectNear(child.GetLossyScale(), Vector3(2.0f, 2.0f, 2.0f), "lossy scale");
+}
+
+// A rotation of unit length is kept bit for bit (renormalising it again drifts in float, so a
+// rotation written and read back would differ); any other is normalised.
+TEST_F(TransformTest, UnitRotationsAreKeptAsGivenOthersAreNormalised) {
+    Transform& t = childObject->GetTransform();
+    for (int degrees = 0; degrees < 360; degrees += 7) {
+        const Quaternion unit =
+            Quaternion::AngleAxis(static_cast<float>(degrees), Vector3(1.0f, 2.0f, 3.0f));
+        t.SetLocalRotation(unit);
+        const Quaternion kept = t.GetLocalRotation();
+        EXPECT_TRUE(kept.x == unit.x && kept.y == unit.y && kept.z == unit.z && kept.w == unit.w)
+            << degrees;
+    }
+    t.SetLocalRotation(Quaternion(0.0f, 0.0f, 2.0f, 0.0f));
+    EXPECT_FLOAT_EQ(t.GetLocalRotation().z, 1.0f);
+    EXPECT_FLOAT_EQ(Quaternion::Dot(t.GetLocalRotation(), t.GetLocalRotation()), 1.0f);
+    // Angles that are not finite (a damaged template) give no rotation, not a NaN one.
+    t.SetLocalEulerAngles(Vector3(0.0f, std::numeric_limits<float>::quiet_NaN(), 0.0f));
+    EXPECT_TRUE(t.GetLocalRotation() == Quaternion::identity);
 }
 
 TEST_F(TransformTest, AxesAndEulerAngles) {

@@ -5,6 +5,7 @@
 #include "platform/io/File.h"
 #include "src/foundation/PackageConfig.h"
 #include "tests/io/TestFiles.h"
+#include "tests/player/SlowClients.h"
 
 #include <arpa/inet.h>
 #include <chrono>
@@ -13,8 +14,11 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 #include <netinet/in.h>
+#include <optional>
 #include <sys/socket.h>
+#include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -146,6 +150,23 @@ TEST(ContentServer, HostileRequestsAreRefused) {
     }
 }
 
+// A normal request for "/a" (holding "x") is answered within `answerWithin`, then Stop returns
+// within 3 s.
+void ExpectAnsweredThenStoppedWithin(player::ContentServer& server,
+                                     std::chrono::seconds answerWithin) {
+    httplib::Client client("127.0.0.1", server.Port());
+    client.set_read_timeout(std::chrono::seconds(20));
+    const auto begin = std::chrono::steady_clock::now();
+    const auto result = client.Get("/a");
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->body, "x");
+    EXPECT_LT(std::chrono::steady_clock::now() - begin, answerWithin);
+
+    const auto stopBegin = std::chrono::steady_clock::now();
+    server.Stop();
+    EXPECT_LT(std::chrono::steady_clock::now() - stopBegin, std::chrono::seconds(3));
+}
+
 // Clients that connect and then say nothing are dropped after the time-out: they neither keep
 // others from being answered for long nor hold Stop.
 TEST(ContentServer, SilentClientsTimeOut) {
@@ -155,28 +176,54 @@ TEST(ContentServer, SilentClientsTimeOut) {
     server.Start();
     std::vector<int> silent;
     for (int i = 0; i < 24; ++i) {
-        const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_port = htons(static_cast<std::uint16_t>(server.Port()));
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        ASSERT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-        silent.push_back(fd);
+        silent.push_back(playertest::SlowClients::ConnectTo(server.Port()));
     }
-    httplib::Client client("127.0.0.1", server.Port());
-    client.set_read_timeout(std::chrono::seconds(20));
-    const auto begin = std::chrono::steady_clock::now();
-    const auto result = client.Get("/a");
-    ASSERT_TRUE(result);
-    EXPECT_EQ(result->body, "x");
-    EXPECT_LT(std::chrono::steady_clock::now() - begin, std::chrono::seconds(10));
-
-    const auto stopBegin = std::chrono::steady_clock::now();
-    server.Stop();
-    EXPECT_LT(std::chrono::steady_clock::now() - stopBegin, std::chrono::seconds(3));
+    ExpectAnsweredThenStoppedWithin(server, std::chrono::seconds(10));
     for (const int fd : silent) {
         ::close(fd);
     }
+}
+
+// 64 clients trickling their requests in hold neither a normal request (the oldest of them are
+// closed to make room, each is cut off when its request takes too long) nor Stop, which closes
+// every connection at once. Bounds of 3 s, well above the design's second on a loaded machine
+// and well below the 8 s and more that such clients held the server.
+TEST(ContentServer, ClientsTricklingTheirRequestsHoldNeitherOthersNorStop) {
+    testfiles::TempFolder folder;
+    io::File::WriteAllText(folder / "a", "x");
+    player::ContentServer server(folder.Path());
+    server.Start();
+    playertest::SlowClients slow(server.Port(), 64);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500)); // all of them mid-request
+    ExpectAnsweredThenStoppedWithin(server, std::chrono::seconds(3));
+}
+
+// Answers being sent are never closed to make room: with one worker a second request waits for
+// a paced answer that outlasts the request time, and both arrive whole.
+TEST(ContentServer, AnswersInFlightAreNotClosedForRoom) {
+    testfiles::TempFolder folder;
+    const std::string body(20000, 'p');
+    io::File::WriteAllText(folder / "paced", body);
+    io::File::WriteAllText(folder / "a", "x");
+    player::ContentServerLimits limits;
+    limits.requestTime = std::chrono::milliseconds(200);
+    limits.workers = 1;
+    player::ContentServer server(folder.Path(), 25000, limits);
+    server.Start();
+    httplib::Client paced("127.0.0.1", server.Port());
+    std::optional<httplib::Result> pacedResult;
+    std::thread download([&] { pacedResult.emplace(paced.Get("/paced")); });
+    while (server.RequestCount() == 0) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    httplib::Client other("127.0.0.1", server.Port());
+    other.set_read_timeout(std::chrono::seconds(20));
+    const auto result = other.Get("/a");
+    download.join();
+    ASSERT_TRUE(pacedResult && *pacedResult);
+    EXPECT_EQ((*pacedResult)->body, body);
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->body, "x");
 }
 
 TEST(ContentServer, MissingFolderIsRefused) {

@@ -30,11 +30,13 @@ const OptionCase kCases[] = {
          EXPECT_FALSE(o.frameLimit);
          EXPECT_FALSE(o.dataFolder);
      }},
-    {"FixedStepIsUncappedUnlessAskedFor",
+    // Paced so that game time follows real time, as the network's time-outs expect.
+    {"FixedStepIsPacedAtItsOwnRate",
      {"--scene=a.json", "--fixed-dt", "0.02", "--frames=10", "--time-limit", "2.5"},
      [](const PlayerOptions& o) {
          EXPECT_EQ(o.fixedDeltaTime, 0.02f);
-         EXPECT_EQ(o.PacingFps(), std::nullopt);
+         ASSERT_TRUE(o.PacingFps());
+         EXPECT_NEAR(*o.PacingFps(), 50.0, 1e-4);
          EXPECT_EQ(o.frameLimit, 10);
          EXPECT_EQ(o.timeLimit, 2.5);
      }},
@@ -48,6 +50,16 @@ const OptionCase kCases[] = {
          EXPECT_EQ(o.PacingFps(), 30.0);
          EXPECT_EQ(o.version, "2.0.1");
          EXPECT_EQ(o.language, engine::SystemLanguage::ChineseSimplified);
+     }},
+    {"FixedStepUncappedWhenAskedFor",
+     {"--scene", "s", "--fixed-dt", "0.02", "--fps=0"},
+     [](const PlayerOptions& o) {
+         EXPECT_EQ(o.PacingFps(), std::nullopt);
+     }},
+    {"RealTimeUncappedWhenAskedFor",
+     {"--scene", "s", "--fps", "0"},
+     [](const PlayerOptions& o) {
+         EXPECT_EQ(o.PacingFps(), std::nullopt);
      }},
     {"LanguageByLocale",
      {"--scene", "s", "--language=de_DE.UTF-8"},
@@ -84,7 +96,7 @@ const OptionCase kCases[] = {
     {"NotANumber", {"--scene", "s", "--fps", "fast"}, nullptr, "--fps needs a number"},
     {"TrailingJunk", {"--scene", "s", "--frames", "3x"}, nullptr, "--frames needs a number"},
     {"ZeroStep", {"--scene", "s", "--fixed-dt", "0"}, nullptr, "above 0"},
-    {"NegativeRate", {"--scene", "s", "--fps", "-5"}, nullptr, "above 0"},
+    {"NegativeRate", {"--scene", "s", "--fps", "-5"}, nullptr, "0 (uncapped) or above"},
     {"NoFrames", {"--scene", "s", "--frames", "0"}, nullptr, "1 or more"},
     {"LimitAndUntilQuit",
      {"--scene", "s", "--frames", "2", "--until-quit"},

@@ -9,12 +9,15 @@
 #include "platform/engine/serial/TypeRegistry.h"
 #include "platform/io/File.h"
 #include "tests/engine/EngineTestSupport.h"
+#include "tests/player/SlowClients.h"
 
 #include <chrono>
 #include <cstdlib>
 #include <gtest/gtest.h>
+#include <memory>
 #include <string>
 #include <sys/wait.h>
+#include <thread>
 #include <vector>
 
 using namespace engine;
@@ -164,6 +167,27 @@ TEST_F(PlayerRun, OptionsBecomeApplicationValues) {
     }
 }
 
+// The player's exit (its session ending after the last frame) stops its content server at once,
+// however many clients are trickling requests in: they held it for about a minute. A bound of
+// 3 s, well above the design's second on a loaded machine.
+TEST_F(PlayerRun, TheExitDoesNotWaitForSlowClientsOfTheContentServer) {
+    io::Directory::Create(folder / "served");
+    folder.Write("served/a", "x");
+    PlayerOptions options;
+    options.scene = Scene(0, 0);
+    options.serveFolder = folder / "served";
+    auto session = std::make_unique<player::PlayerSession>(options);
+    ASSERT_NE(session->Server(), nullptr);
+    playertest::SlowClients slow(session->Server()->Port(), 64);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500)); // all of them mid-request
+    for (int frame = 0; frame < 3; ++frame) {
+        session->Engine().Step(0.02f);
+    }
+    const auto begin = std::chrono::steady_clock::now();
+    session.reset();
+    EXPECT_LT(std::chrono::steady_clock::now() - begin, std::chrono::seconds(3));
+}
+
 TEST_F(PlayerRun, AnUnreadableStartSceneIsAnError) {
     PlayerOptions options;
     options.scene = folder / "missing.scene.json";
@@ -205,6 +229,20 @@ TEST(PlayerExecutable, RunsTheSampleSceneAndReportsBadCommandLines) {
     const ProcessResult missing = Execute("--scene '" + (folder / "none.json") + "'", folder);
     EXPECT_EQ(missing.exitCode, 1);
     EXPECT_NE(missing.errors.find("none.json"), std::string::npos) << missing.errors;
+}
+
+// The README's movement course command: the course quits with 0 when its script is done, well
+// within the frame limit, which stays as the backstop.
+TEST(PlayerExecutable, TheMovementCourseEndsAsAGoodRun) {
+    enginetest::TempFolder folder;
+    const std::string course =
+        std::string(FLOORGLOW_SOURCE_DIR) + "/sample/scenes/movement.scene.json";
+    const ProcessResult run =
+        Execute("--scene '" + course + "' --fixed-dt 0.016667 --fps 0 --frames 1000", folder);
+    EXPECT_EQ(run.exitCode, 0) << run.errors;
+    EXPECT_NE(run.errors.find("quit requested with exit code 0 after 900 frames"),
+              std::string::npos)
+        << run.errors;
 }
 
 } // namespace

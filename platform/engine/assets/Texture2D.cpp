@@ -1,13 +1,11 @@
 #include "platform/engine/assets/Texture2D.h"
 
 #include "platform/base/Errors.h"
+#include "platform/engine/assets/detail/ImageDecoders.h"
 
 #include <algorithm>
 #include <atomic>
 #include <cmath>
-#include <limits>
-#include <memory>
-#include <stb_image.h>
 
 namespace engine {
 
@@ -75,35 +73,21 @@ void Texture2D::SetPixel(int x, int y, const Color& color) {
 }
 
 bool Texture2D::LoadImage(std::span<const std::uint8_t> bytes) {
-    if (!IsPng(bytes) && !IsJpeg(bytes)) {
+    std::string error;
+    std::optional<detail::DecodedImage> image;
+    if (IsPng(bytes)) {
+        image = detail::DecodePng(bytes, MaxDecodedSize(), error);
+    } else if (IsJpeg(bytes)) {
+        image = detail::DecodeJpeg(bytes, MaxDecodedSize(), error);
+    } else {
         return Fail("the data is neither a PNG nor a JPEG image");
     }
-    if (bytes.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) {
-        return Fail("the image data is too large");
+    if (!image) {
+        return Fail(std::move(error));
     }
-    const int length = static_cast<int>(bytes.size());
-    int width = 0;
-    int height = 0;
-    int channels = 0;
-    // Size first: a small file may claim a huge image, which must not reserve memory.
-    if (stbi_info_from_memory(bytes.data(), length, &width, &height, &channels) == 0) {
-        return Fail(std::string("damaged image: ") + stbi_failure_reason());
-    }
-    const int maxSize = MaxDecodedSize();
-    if (width <= 0 || height <= 0 || width > maxSize || height > maxSize) {
-        return Fail("the image is " + std::to_string(width) + " x " + std::to_string(height) +
-                    " pixels; at most " + std::to_string(maxSize) + " per side are accepted");
-    }
-    std::unique_ptr<stbi_uc, void (*)(void*)> pixels(
-        stbi_load_from_memory(bytes.data(), length, &width, &height, &channels, 4),
-        &stbi_image_free);
-    if (!pixels) {
-        return Fail(std::string("damaged image: ") + stbi_failure_reason());
-    }
-    m_width = width;
-    m_height = height;
-    const std::size_t size = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
-    m_pixels.assign(pixels.get(), pixels.get() + size);
+    m_width = image->width;
+    m_height = image->height;
+    m_pixels = std::move(image->rgba);
     LastErrorText().clear();
     return true;
 }

@@ -194,7 +194,8 @@ float Quaternion::Angle(const Quaternion& a, const Quaternion& b) {
 
 Quaternion Quaternion::Normalize(const Quaternion& q) {
     const float mag = std::sqrt(Dot(q, q));
-    if (mag < Mathf::Epsilon)
+    // A length that is not finite (a NaN or infinite component) gives no direction either.
+    if (!(mag >= Mathf::Epsilon) || !std::isfinite(mag))
         return identity;
     return {q.x / mag, q.y / mag, q.z / mag, q.w / mag};
 }

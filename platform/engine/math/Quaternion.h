@@ -51,7 +51,7 @@ struct Quaternion {
     /// Angle in degrees between two rotations, 0..180.
     static float Angle(const Quaternion& a, const Quaternion& b);
 
-    /// Scaled to length 1; identity when (nearly) zero.
+    /// Scaled to length 1; identity when (nearly) zero or not finite (NaN or infinite parts).
     static Quaternion Normalize(const Quaternion& q);
     Quaternion Normalized() const { return Normalize(*this); }
     void Normalize() { *this = Normalize(*this); }

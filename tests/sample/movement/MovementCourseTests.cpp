@@ -2,6 +2,7 @@
 // scripted input, the character climbs the ramp, jumps, drops off the ledge, stops at the wall
 // one radius from its face (where a lift raises it by 1 and lowers it again), turns and walks
 // back to the platform's side; the toggle-only platform leaves only when toggled at frame 120.
+#include "platform/engine/Application.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/LayerMask.h"
 #include "platform/engine/Player.h"
@@ -24,8 +25,12 @@ TEST(MovementCourse, TheScriptedCharacterRunsTheCourse) {
         float highest = 0.0f;
         Vector3 atWall;
         float toggleHeightBefore = 0.0f;
+        int quitAsked = 0;
         for (int frame = 1; frame <= 900; ++frame) {
             player.Step(1.0f / 60.0f);
+            if (quitAsked == 0 && Application::IsQuitRequested()) {
+                quitAsked = frame;
+            }
             ObjectPtr<GameObject> character = GameObject::Find("Character");
             ASSERT_TRUE(character);
             const Vector3 p = character->GetTransform().GetPosition();
@@ -50,6 +55,10 @@ TEST(MovementCourse, TheScriptedCharacterRunsTheCourse) {
                     1e-4f);
         EXPECT_NEAR(end.z, 20.9f, 1e-3f);
         EXPECT_NEAR(end.y, 0.0f, 1e-3f);
+        // The script's end asks to quit with 0, after its last frame's report.
+        EXPECT_EQ(quitAsked, 900);
+        EXPECT_EQ(Application::QuitExitCode(), 0);
+        Application::CancelQuit();
         // The scene's LayersManager comes after the character: its masks are in force.
         EXPECT_EQ(LayersManager::walk.Value(), 1u << 20);
     }
