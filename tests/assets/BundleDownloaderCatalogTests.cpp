@@ -61,9 +61,11 @@ TEST(BundleDownloaderCatalog, ServerListRecords) {
           {"d", "h", 102400, false}}},
         // Only exactly "0" means fetched when used.
         {"a,h,1, 0;b,h,1,00;", {{"a", "h", 1, false}, {"b", "h", 1, false}}},
-        // Line breaks belong to the names.
-        {"a,h,1,1;\nb,h,2,0;\n",
-         {{"a", "h", 1, false}, {"\nb", "h", 2, true}, {"\n", "", 102400, false}}},
+        // Line breaks belong to the names; one after the last record, or a field of white space
+        // only, is no entry and holds no place.
+        {"a,h,1,1;\nb,h,2,0;\n", {{"a", "h", 1, false}, {"\nb", "h", 2, true}}},
+        {"a,h,1,1;\r\n", {{"a", "h", 1, false}}},
+        {"a, ,h,3,0;\t;", {{"a", "h", 3, true}}},
         {",,,;;;", {}},
         {"", {}},
     };

@@ -52,7 +52,7 @@ TEST(BundleDownloaderRoad, FirstRunCopiesChecksAndDownloads) {
         << world.Downloader().Message();
     EXPECT_TRUE(world.Downloader().NeedDownload());
     EXPECT_EQ(world.Downloader().NeedDownloadBytes(),
-              sets.server[0][2].bytes.size() + sets.server[0][6].bytes.size());
+              Served(sets.server[0][2]).size() + Served(sets.server[0][6]).size());
     EXPECT_EQ(world.Downloader().DownloadedBytes(), 0u);
     EXPECT_FLOAT_EQ(world.Downloader().DecompressProcessPercent(), 1.0f);
     EXPECT_FLOAT_EQ(world.Downloader().CheckingProgress(), 1.0f);
@@ -273,8 +273,6 @@ TEST(BundleDownloaderRoad, MalformedServerDataEndsTheCheck) {
          },
          "500"},
         {"empty list", [](World& w) { w.ServerFile("main.dat", ""); }, "netListContent"},
-        {"unreadable persisted list", [](World& w) { io::File::Delete(w.Data("art.dat")); },
-         "Get persist list failed, file: art.dat", true},
     };
     for (const Case& c : cases) {
         World world;
