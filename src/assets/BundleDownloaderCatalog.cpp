@@ -3,7 +3,7 @@
 #include "platform/base/Errors.h"
 #include "platform/base/StringTools.h"
 #include "platform/engine/Log.h"
-#include "platform/engine/PlayerPrefs.h"
+#include "platform/engine/PersistentNames.h"
 #include "platform/io/File.h"
 #include "src/assets/BundleDownloader.h"
 #include "src/assets/BundleLoader.h"
@@ -551,14 +551,14 @@ bool BundleDownloader::IsSafeBundleName(std::string_view name, std::string& why)
                 return false;
             }
         }
-        // The downloader's own files and the preference store share the folder.
+        // The downloader's own files and those of other parts share the folder.
         const bool reserved =
             name == VersionName || name == ListInfoName || name == DownloadedBundlesFile ||
-            name == ListCheckFile || name == engine::PreferenceStore::kFileName ||
+            name == ListCheckFile || engine::persistent::IsOwnedName(name) ||
             std::find(ListFileNames.begin(), ListFileNames.end(), name) != ListFileNames.end();
         if (!reserved)
             return true;
-        why = "name of a catalog file";
+        why = "name of a file kept by the downloader or another part";
     }
     return false;
 }
@@ -567,10 +567,8 @@ std::string BundleDownloader::FindUnsafeName(const BundleList& list, const std::
     std::string why;
     for (const Item& item : list) {
         if (!IsSafeBundleName(item->Name, why)) {
-            std::string shown;
-            for (char c : item->Name)
-                shown += static_cast<unsigned char>(c) < 0x20 ? '?' : c;
-            return "Refused bundle name in " + listName + ": \"" + shown + "\" (" + why + ")";
+            return "Refused bundle name in " + listName + ": \"" + base::ForLog(item->Name, 256) +
+                   "\" (" + why + ")";
         }
     }
     return {};

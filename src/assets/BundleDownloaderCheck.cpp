@@ -102,8 +102,8 @@ void BundleDownloader::SetState(Stage stage, std::int32_t threadId, std::string_
     engine::Log::Info(fmt::format(
         "Thread id: {0}, stage: {1}, message: {2}, totalBytes: {3}, downloadedBytes: {4}, "
         "url:{5}, Rectry count: {6}, ",
-        threadId, StageName(m_threadStages[threadId]), m_message, m_needDownloadBytes,
-        m_downloadedBytes, url, retry == m_retryCount.end() ? 0 : retry->second));
+        threadId, StageName(m_threadStages[threadId]), base::ForLog(m_message), m_needDownloadBytes,
+        m_downloadedBytes, base::ForLog(url), retry == m_retryCount.end() ? 0 : retry->second));
 }
 
 void BundleDownloader::OnWWWSucceed(std::int32_t threadId) {
