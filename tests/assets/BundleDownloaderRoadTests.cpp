@@ -298,7 +298,8 @@ TEST(BundleDownloaderRoad, MalformedServerDataEndsTheCheck) {
 }
 
 TEST(BundleDownloaderRoad, ServerNameLeavingTheFolderIsRefused) {
-    for (const char* bad : {"../escape", "ui/../../escape", "/tmp/escape", "a\\..\\escape"}) {
+    for (const char* bad : {"../escape", "ui/../../escape", "/tmp/escape", "a\\..\\escape",
+                            "bgVersion.dat", "bg_loading_1", "BundleCache/3f/1.bundle"}) {
         World world;
         const TwoSets sets;
         world.SetPackage("1.1.1", sets.package);

@@ -77,7 +77,11 @@ struct BundleDownloaderProbe {
         Get().m_bundles[i] = std::move(list);
         Get().m_dicBundles[i] = std::move(map);
     }
-    static std::size_t JournalSize() { return Get().m_bundleDownloaded.size(); }
+    // The journal in memory, once the full list writes that landed have been taken into account.
+    static std::size_t JournalSize() {
+        Get().SettleFullListWrite();
+        return Get().m_bundleDownloaded.size();
+    }
     static void Book(const Item& item) { Get().BookDownloaded(item, {}); }
     static void WriteJournal() { Get().WriteListFile4DownloadedB(); }
     static CatalogWriter::Ticket WriteAllLists() { return Get().WriteAllListFile(); }

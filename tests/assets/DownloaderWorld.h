@@ -103,6 +103,9 @@ public:
         BundleDownloader::TimeOut = 30;
         BundleDownloader::MaxRetryCount = 2;
         BundleDownloader::currentDecompressThreadsCount = 0;
+        BundleDownloader::MaxVersionBytes = 4096;
+        BundleDownloader::MaxListBytes = 32ull * 1024 * 1024;
+        BundleDownloader::MaxUnwrittenBundles = 2;
         GameDefineAot::AssetLoadFromLocal = false;
         engine::Resources::SetFolder("Resources");
         engine::Application::ResetToDefaults();
