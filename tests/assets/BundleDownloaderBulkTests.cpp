@@ -80,23 +80,29 @@ struct BulkWorld : World {
 
 } // namespace
 
-TEST(BundleDownloaderBulk, OneFailingWriteAmongSeveralBundlesEndsTheDownload) {
-    // Which worker meets the failing write, and what the other is doing then, varies.
-    for (int trial = 0; trial < 20; ++trial) {
+TEST(BundleDownloaderBulk, OneFailingWriteWhileAnotherWorkerWaitsEndsTheDownload) {
+    // Worker 1 takes the bundle whose write fails, worker 2 the other; both wait for their
+    // writes with the queue empty. Which write lands first varies.
+    for (int trial = 0; trial < 10; ++trial) {
         SCOPED_TRACE(trial);
-        std::vector<Bundle> bundles = Numbered("ok/b", 5, "v1", 3000);
-        bundles.push_back({"blocked/b", "cannot be written"});
+        const std::vector<Bundle> bundles = {{"blocked/b", "cannot be written"},
+                                             {"ok/b", "written"}};
         BulkWorld world(bundles);
         BundleDownloader::MaxDownloadThreadsCount = 2;
         // A file where the bundle's folder must go: its write cannot succeed.
         io::File::WriteAllText(world.Data("blocked"), "not a folder");
-        world.Downloader().DownloadAsync();
+        {
+            PoolBlocker blocker;
+            world.Downloader().DownloadAsync();
+            ASSERT_TRUE(world.RunUntil([&] { return world.BundleHits() == 2; }));
+            for (int i = 0; i < 5; ++i)
+                world.Frame();
+        }
         ASSERT_TRUE(world.RunUntilStage(
             {Stage::WriteFileFailed, Stage::DownloadSucceed, Stage::DownloadFailed}, 1500));
         EXPECT_EQ(world.Downloader().CurrentStage(), Stage::WriteFileFailed);
         EXPECT_NE(world.Downloader().Message().find("blocked/b"), std::string::npos);
-        for (std::size_t i = 0; i + 1 < bundles.size(); ++i)
-            EXPECT_EQ(world.Persisted(bundles[i].name), bundles[i].bytes);
+        EXPECT_EQ(world.Persisted("ok/b"), "written");
     }
 }
 

@@ -287,12 +287,9 @@ TEST_F(CatalogFiles, AJournalThatDoesNotReadWholeCountsAsMissing) {
         std::size_t entries;
     };
     const Case cases[] = {
-        {"a,h1;b,h2;", 2},
-        {"a,h1;b,h2", 0}, // cut inside the last hash: that hash would be booked as present
-        {"a,h1;b,", 0},
-        {"a,h1;b;", 0},
-        {"a,h1;\x01\x02\xff;", 0},
-        {"", 0},
+        {"a,h1;b,h2;", 2}, {"a,h1;b,h2", 0}, // cut inside the last hash: that hash would be booked
+                                             // as present
+        {"a,h1;b,", 0},    {"a,h1;b;", 0},   {"a,h1;\x01\x02\xff;", 0}, {"", 0},
     };
     for (const Case& c : cases) {
         folder.Write("finishedbundles.dat", c.text);

@@ -150,10 +150,22 @@ TEST(BundleDownloaderCheck, ADamagedStoredListIsFetchedAgain) {
     };
     const Case cases[] = {
         // Cut at a record boundary: it still reads, but lacks bundles.
-        {"cut", [](const std::string& text) { return text.substr(0, text.find(';') + 1); }},
-        {"empty", [](const std::string&) { return std::string(); }},
-        {"garbage", [](const std::string&) { return std::string("\x01\x7f\xff garbage, \x02"); }},
-        {"cut in a record", [](const std::string& text) { return text.substr(0, 20); }},
+        {"cut",
+         [](const std::string& text) {
+             return text.substr(0, text.find(';') + 1);
+         }},
+        {"empty",
+         [](const std::string&) {
+             return std::string();
+         }},
+        {"garbage",
+         [](const std::string&) {
+             return std::string("\x01\x7f\xff garbage, \x02");
+         }},
+        {"cut in a record",
+         [](const std::string& text) {
+             return text.substr(0, 20);
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -231,9 +243,9 @@ TEST(BundleDownloaderCheck, AStalledVersionOrListSizesAnswerIsAbortedAndRetried)
         const TwoSets sets;
         world.SetPackage("1.1.1", sets.package);
         world.SetServer("2.2.1", sets.server);
-        world.ServerFile(file, std::string(file) == "version.dat" ? "2.2.1" + std::string(50, ' ')
-                                                                 : "100;100;100;" +
-                                                                       std::string(50, ' '));
+        world.ServerFile(file, std::string(file) == "version.dat"
+                                   ? "2.2.1" + std::string(50, ' ')
+                                   : "100;100;100;" + std::string(50, ' '));
         world.SetRule(file, {e2e::Fault::Stall, 0, 20, 1});
         // A second of frame time without new bytes: frames of 0.1 s, 20 ms apart.
         BundleDownloader::TimeOut = 1;
@@ -279,8 +291,7 @@ TEST(BundleDownloaderCheck, AnUnreadablePackagedVersionIsNotWritten) {
     world.Downloader().CheckAsync();
     ASSERT_TRUE(world.RunUntilStage({Stage::WriteFileFailed, Stage::CheckSucceed}));
     EXPECT_EQ(world.Downloader().CurrentStage(), Stage::WriteFileFailed);
-    EXPECT_NE(world.Downloader().Message().find("Get streaming version failed"),
-              std::string::npos);
+    EXPECT_NE(world.Downloader().Message().find("Get streaming version failed"), std::string::npos);
     EXPECT_EQ(world.Persisted("version.dat"), "<none>");
     EXPECT_EQ(world.Hits("version.dat"), 0);
 }
