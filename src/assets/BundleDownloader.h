@@ -241,7 +241,9 @@ private:
     engine::Task EtorDownload(std::int32_t threadId);
     bool AllBundleDownloadedComplete() const;
     void OnDownloadedComplete();
-    void RollBack(const Item& item, std::uint64_t temp);
+    // Gives back the bytes an attempt counted and queues its bundle again, at the end (or
+    // `first`, for a bundle whose request was stopped for another's failure).
+    void RollBack(const Item& item, std::uint64_t temp, bool first = false);
     // A received bundle being written; `bytes` were added to the downloaded count for it.
     struct PendingWrite {
         Item item;

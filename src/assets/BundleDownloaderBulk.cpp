@@ -72,9 +72,13 @@ void BundleDownloader::OnDownloadedComplete() {
              m_downloadedBytes);
 }
 
-void BundleDownloader::RollBack(const Item& item, std::uint64_t temp) {
+void BundleDownloader::RollBack(const Item& item, std::uint64_t temp, bool first) {
     SetDownloadedBytes(m_downloadedBytes - std::min(temp, m_downloadedBytes));
-    m_bundle2Download.push_back(item);
+    if (first) {
+        m_bundle2Download.push_front(item);
+    } else {
+        m_bundle2Download.push_back(item);
+    }
 }
 
 void BundleDownloader::ForgetWorker(std::int32_t threadId) {
@@ -161,10 +165,11 @@ engine::Task BundleDownloader::EtorDownload(std::int32_t threadId) {
             for (;;) {
                 SettleWrites(threadId, pending, failure);
                 if (failure) {
-                    // A bundle could not be written: this worker stops, its request with it.
+                    // An earlier bundle failed: this worker stops, its request with it. That
+                    // bundle was not at fault, so it goes back first, ahead of the failed one.
                     request.Abort();
                     count(request.DownloadedBytes());
-                    RollBack(item, temp);
+                    RollBack(item, temp, true);
                     break;
                 }
                 if (request.IsDone()) {

@@ -51,14 +51,6 @@ private:
     std::shared_ptr<State> m_state;
 };
 
-Lists Base() {
-    Lists lists;
-    lists[0] = {{"base/m", "main bundle"}};
-    lists[1] = {{"base/a", "art bundle"}};
-    lists[2] = {{"base/s", "music bundle"}};
-    return lists;
-}
-
 // A world whose check has queued list 0 of the server (Base() otherwise).
 struct BulkWorld : World {
     explicit BulkWorld(std::vector<Bundle> bundles) {

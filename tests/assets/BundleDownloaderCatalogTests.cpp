@@ -287,9 +287,13 @@ TEST_F(CatalogFiles, AJournalThatDoesNotReadWholeCountsAsMissing) {
         std::size_t entries;
     };
     const Case cases[] = {
-        {"a,h1;b,h2;", 2}, {"a,h1;b,h2", 0}, // cut inside the last hash: that hash would be booked
-                                             // as present
-        {"a,h1;b,", 0},    {"a,h1;b;", 0},   {"a,h1;\x01\x02\xff;", 0}, {"", 0},
+        {"a,h1;b,h2;", 2},
+        {"a,h1;b,h2", 0}, // cut inside the last hash: that hash would be booked
+                          // as present
+        {"a,h1;b,", 0},
+        {"a,h1;b;", 0},
+        {"a,h1;\x01\x02\xff;", 0},
+        {"", 0},
     };
     for (const Case& c : cases) {
         folder.Write("finishedbundles.dat", c.text);
@@ -310,6 +314,7 @@ TEST_F(CatalogFiles, AFailedFullListWriteKeepsTheJournal) {
 
     // A folder where the list must go: the full write fails, and says nothing of a deletion.
     io::Directory::Create(folder / "main.dat");
+    engine::Log::DeliverQueued(); // lines of earlier writes, before the log is watched
     downloadertest::Lines log;
     const auto ticket = Probe::WriteAllLists();
     Probe::WaitForWrites();

@@ -10,22 +10,6 @@ using namespace downloadertest;
 
 namespace {
 
-// The package's set and a server one version on: list 0 has one bundle changed and one new,
-// list 1 one new bundle fetched when used; list 2 is the same.
-struct TwoSets {
-    Lists package;
-    Lists server;
-    TwoSets() {
-        package[0] = Numbered("ui/w", 6);
-        package[1] = Numbered("art/t", 4);
-        package[2] = Numbered("music/s", 3);
-        server = package;
-        server[0][2].bytes = "ui/w2 changed on the server";
-        server[0].push_back({"ui/new", "a new window"});
-        server[1].push_back({"art/later", "fetched when used", true});
-    }
-};
-
 // Every bundle of the lists is stored with its bytes and listed present, except those fetched
 // when used, which are listed as such.
 void ExpectCatalogOf(World& world, const Lists& lists) {
@@ -46,8 +30,7 @@ void ExpectCatalogOf(World& world, const Lists& lists) {
 TEST(BundleDownloaderCheck, AfterAClearingTheCheckStartsFromWhatIsOnDisk) {
     World world;
     const TwoSets sets;
-    world.SetPackage("1.1.1", sets.package);
-    world.SetServer("2.2.1", sets.server);
+    world.SetSets(sets);
     ASSERT_TRUE(world.CheckAndDownload()) << world.Downloader().Message();
 
     // The same process: the copy puts the packaged set back, which the server set differs from.
@@ -71,8 +54,7 @@ TEST(BundleDownloaderCheck, ASecondCheckFetchesEveryChangedList) {
         SCOPED_TRACE(static_cast<int>(style));
         World world;
         const TwoSets sets;
-        world.SetPackage("1.1.1", sets.package);
-        world.SetServer("2.1.1", sets.server);
+        world.SetSets(sets, "2.1.1");
         ASSERT_TRUE(world.CheckAndDownload());
 
         // Only list 0 and its version part change; the lists stay in memory in between.
@@ -171,8 +153,7 @@ TEST(BundleDownloaderCheck, ADamagedStoredListIsFetchedAgain) {
         SCOPED_TRACE(c.name);
         World world;
         const TwoSets sets;
-        world.SetPackage("1.1.1", sets.package);
-        world.SetServer("2.2.1", sets.server);
+        world.SetSets(sets);
         ASSERT_TRUE(world.CheckAndDownload());
         io::File::WriteAllText(world.Data("main.dat"), c.damage(world.Persisted("main.dat")));
 
@@ -195,8 +176,7 @@ TEST(BundleDownloaderCheck, ADamagedStoredListIsFetchedAgain) {
 TEST(BundleDownloaderCheck, ALineBreakAfterTheLastRecordIsNoEntry) {
     World world;
     const TwoSets sets;
-    world.SetPackage("1.1.1", sets.package);
-    world.SetServer("2.2.1", sets.server);
+    world.SetSets(sets);
     for (std::size_t i = 0; i < 3; ++i)
         world.ServerFile(kListNames[i], ListText(sets.server[i]) + "\r\n");
     world.ServerFile("listinfo.dat", "100;100;100;\n");
@@ -220,8 +200,7 @@ TEST(BundleDownloaderCheck, OversizedServerTextsEndTheCheckInBoundedLines) {
         SCOPED_TRACE(c.file);
         World world;
         const TwoSets sets;
-        world.SetPackage("1.1.1", sets.package);
-        world.SetServer("2.2.1", sets.server);
+        world.SetSets(sets);
         world.ServerFile(c.file, c.text);
         BundleDownloader::MaxListBytes = 64 * 1024;
         Lines log;
@@ -241,8 +220,7 @@ TEST(BundleDownloaderCheck, AStalledVersionOrListSizesAnswerIsAbortedAndRetried)
         SCOPED_TRACE(file);
         World world;
         const TwoSets sets;
-        world.SetPackage("1.1.1", sets.package);
-        world.SetServer("2.2.1", sets.server);
+        world.SetSets(sets);
         world.ServerFile(file, std::string(file) == "version.dat"
                                    ? "2.2.1" + std::string(50, ' ')
                                    : "100;100;100;" + std::string(50, ' '));

@@ -64,6 +64,9 @@ struct BundleDownloaderProbe {
     static std::uint64_t ListInfo(std::string_view text, std::array<bool, 3> flags) {
         return D::OnDowloadedListInfo(text, flags);
     }
+    static std::string BundleCheck(const io::Bytes& bytes) {
+        return D::BundleContentError(bytes, "bundle");
+    }
     static bool IsSafe(std::string_view name) {
         std::string why;
         return D::IsSafeBundleName(name, why);

@@ -80,6 +80,8 @@ inline std::string ListText(const std::vector<Bundle>& list) {
     return text;
 }
 
+struct TwoSets;
+
 class World {
 public:
     World() : m_server(m_folder / "server") {
@@ -135,6 +137,8 @@ public:
         ServerFile("version.dat", version);
         ServerFile("listinfo.dat", sizes);
     }
+    // The package holds sets.package at "1.1.1", the server sets.server at serverVersion.
+    void SetSets(const TwoSets& sets, const std::string& serverVersion = "2.2.1");
     void ServerFile(const std::string& name, const std::string& content) {
         m_folder.Write("server" + kBundlePath + name, content);
     }
@@ -287,6 +291,37 @@ inline std::vector<Bundle> Numbered(const std::string& prefix, int n,
         out.push_back({prefix + std::to_string(i), bytes});
     }
     return out;
+}
+
+// The package's set and a server one version on: list 0 has one bundle changed and one new,
+// list 1 one new bundle fetched when used; list 2 is the same.
+struct TwoSets {
+    Lists package;
+    Lists server;
+    TwoSets() {
+        package[0] = Numbered("ui/w", 6);
+        package[1] = Numbered("art/t", 4);
+        package[2] = Numbered("music/s", 3);
+        server = package;
+        server[0][2].bytes = "ui/w2 changed on the server";
+        server[0].push_back({"ui/new", "a new window"});
+        server[1].push_back({"art/later", "fetched when used", true});
+    }
+};
+
+// Lists of one bundle each, the same in the package and on the server: a server list may not be
+// empty.
+inline Lists Base() {
+    Lists lists;
+    lists[0] = {{"base/m", "main bundle"}};
+    lists[1] = {{"base/a", "art bundle"}};
+    lists[2] = {{"base/s", "music bundle"}};
+    return lists;
+}
+
+inline void World::SetSets(const TwoSets& sets, const std::string& serverVersion) {
+    SetPackage("1.1.1", sets.package);
+    SetServer(serverVersion, sets.server);
 }
 
 } // namespace downloadertest
