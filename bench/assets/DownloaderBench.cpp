@@ -151,8 +151,10 @@ public:
                 std::this_thread::sleep_until(next);
             }
             const auto begin = Clock::now();
-            const float dt = std::max(
-                1e-4f, static_cast<float>(std::chrono::duration<double>(begin - last).count()));
+            // The frame's real time: a floor above it would make the downloader's stall timers,
+            // counted in frame time, run faster than the clock over thousands of short frames.
+            const float dt =
+                static_cast<float>(std::chrono::duration<double>(begin - last).count());
             last = begin;
             m_player->Step(dt);
             d.Update();
