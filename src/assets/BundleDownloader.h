@@ -197,8 +197,10 @@ private:
     // Queues the write of one persisted list; the ticket tells its outcome.
     CatalogWriter::Ticket WriteListFile(const std::string& listFileName, const BundleList& items);
     // The three lists, then the journal file deleted; the journal in memory is emptied once the
-    // writes have landed (a failure keeps it).
-    CatalogWriter::Ticket WriteAllListFile(std::string failureLog = {});
+    // writes have landed (a failure keeps it). The lists count as complete as they did before,
+    // unless `complete` says otherwise (a check writes lists of a version not yet stored).
+    CatalogWriter::Ticket WriteAllListFile(std::string failureLog = {},
+                                           std::optional<bool> complete = std::nullopt);
     // Nothing to write (empty journal): an empty ticket, already successful.
     CatalogWriter::Ticket WriteListFile4DownloadedB(std::string failureLog = {});
     // The version, then the lists marked complete, then the files of the removed bundles.

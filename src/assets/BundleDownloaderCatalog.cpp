@@ -411,8 +411,11 @@ CatalogWriter::Ticket BundleDownloader::WriteListFile(const std::string& listFil
     return m_catalogWriter.RunInOrder(std::move(steps), {}, true);
 }
 
-CatalogWriter::Ticket BundleDownloader::WriteAllListFile(std::string failureLog) {
+CatalogWriter::Ticket BundleDownloader::WriteAllListFile(std::string failureLog,
+                                                         std::optional<bool> complete) {
     SettleFullListWrite();
+    LoadListCheck();
+    const bool listsComplete = complete.value_or(m_listCheck.complete);
     // Every text is built before anything is queued, so an entry that cannot be written leaves
     // all files (and the journal) as they were. On disk the journal goes only once the three
     // lists are written; a failed list write stops the sequence and keeps the journal file.
@@ -426,7 +429,8 @@ CatalogWriter::Ticket BundleDownloader::WriteAllListFile(std::string failureLog)
         if (m_bundles[i])
             AcceptListText(i, texts[i]);
     }
-    steps.push_back({BundleLoader::GetAssetBundlePersistPath(ListCheckFile), ListCheckText(false)});
+    steps.push_back(
+        {BundleLoader::GetAssetBundlePersistPath(ListCheckFile), ListCheckText(listsComplete)});
     for (std::size_t i = 0; i < 3; ++i) {
         if (!m_bundles[i])
             continue; // a list never loaded keeps its file

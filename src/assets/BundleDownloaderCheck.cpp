@@ -343,7 +343,8 @@ engine::Task BundleDownloader::EtorCheck() {
     }
     CatalogWriter::Ticket lists;
     try {
-        lists = WriteAllListFile();
+        // Lists of a version not stored yet: unfinished until WriteVersion follows them.
+        lists = WriteAllListFile({}, false);
     } catch (const std::exception& e) {
         SetState(Stage::WriteFileFailed, 0, "list file", e.what(), 0, 0);
         co_return;

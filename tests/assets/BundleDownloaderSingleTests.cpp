@@ -194,4 +194,6 @@ TEST(BundleDownloaderSingle, AStoredCopyTheLoaderDeletesIsNoLongerBookedPresent)
     world.StartPlayer();
     ASSERT_TRUE(world.CheckAndDownload());
     EXPECT_TRUE(world.Downloader().SingleABNeedDownload("later/b0"));
+    // The lists rewritten for it are still those of the stored version: none is fetched again.
+    EXPECT_EQ(world.Hits("art.dat"), 1);
 }
