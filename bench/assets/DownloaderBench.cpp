@@ -8,7 +8,10 @@
 //   2. first-run copy of 1,000 packaged bundles of 100 KB out of a stored package zip into an
 //      empty folder, against `unzip -o` of the same entries;
 //   3. MarkBundles plus WriteAllListFile on lists of 10,000 and 100,000 entries: time and peak
-//      memory (the 10x step shows whether anything grows faster than the lists).
+//      memory (the 10x step shows whether anything grows faster than the lists);
+//   4. the check that a fetched body is a bundle (run on the I/O pool before its write), per
+//      bundle of the bulk download.
+// The served bundles are real asset bundles: a stored zip entry of random bytes each.
 // Usage: fg_downloader_bench [--quick]   (needs the curl and unzip tools; the files go below
 // TMPDIR, so TMPDIR=/dev/shm measures on tmpfs and a folder on a disk measures the flushes)
 #include "bench/assets/BundleFolderServer.h"
@@ -82,6 +85,14 @@ void WriteStoredZip(const std::string& path,
     zip_close(archive);
 }
 
+// A bundle as the server keeps it: one stored entry holding content.
+std::string StoredBundle(const std::string& folder, const std::string& content) {
+    const std::string path = folder + "/bundle.zip";
+    WriteStoredZip(path, {{"content.bytes", content}});
+    const io::Bytes bytes = io::File::ReadAllBytes(path);
+    return std::string(bytes.begin(), bytes.end());
+}
+
 std::string ListText(const std::vector<std::string>& names, const std::vector<std::string>& bytes) {
     std::string text;
     for (std::size_t i = 0; i < names.size(); ++i)
@@ -140,8 +151,10 @@ public:
                 std::this_thread::sleep_until(next);
             }
             const auto begin = Clock::now();
-            const float dt = std::max(
-                1e-4f, static_cast<float>(std::chrono::duration<double>(begin - last).count()));
+            // The frame's real time: a floor above it would make the downloader's stall timers,
+            // counted in frame time, run faster than the clock over thousands of short frames.
+            const float dt =
+                static_cast<float>(std::chrono::duration<double>(begin - last).count());
             last = begin;
             m_player->Step(dt);
             d.Update();
@@ -250,7 +263,8 @@ int main(int argc, char** argv) {
     std::vector<std::string> names, bytes;
     for (int i = 0; i < count; ++i) {
         names.push_back(fmt::format("b/{:04}", i));
-        bytes.push_back(RandomBytes(64 * 1024, static_cast<std::uint32_t>(i)));
+        bytes.push_back(
+            StoredBundle(bench.Root(""), RandomBytes(64 * 1024, static_cast<std::uint32_t>(i))));
         bench.ServerFile(names.back(), bytes.back());
     }
     const std::string small = "s,h,5,1;";
@@ -287,7 +301,10 @@ int main(int argc, char** argv) {
         BundleDownloader& d = BundleDownloader::Singleton();
         d.CheckAsync();
         bench.UntilStage({Stage::CheckSucceed, Stage::CheckFailed});
-        if (d.CurrentStage() != Stage::CheckSucceed || d.NeedDownloadBytes() != 65536ull * count) {
+        std::uint64_t listed = 0;
+        for (const std::string& b : bytes)
+            listed += b.size();
+        if (d.CurrentStage() != Stage::CheckSucceed || d.NeedDownloadBytes() != listed) {
             std::fprintf(stderr, "check failed: %s\n", d.Message().c_str());
             std::exit(1);
         }
@@ -333,6 +350,28 @@ int main(int argc, char** argv) {
             "thread per frame %.3f ms mean, %.3f ms p99, %.3f ms max\n",
             run.frames, floor, static_cast<double>(run.frames) / floor, run.wallMs, run.meanFrameMs,
             run.p99FrameMs, run.maxFrameMs);
+    }
+
+    // 4. The bundle check on the bodies of the bulk download, one after the other on this thread.
+    {
+        std::vector<io::Bytes> bodies;
+        for (const std::string& b : bytes)
+            bodies.emplace_back(b.begin(), b.end());
+        std::vector<double> perBundleUs;
+        for (int r = 0; r < 3; ++r) {
+            const auto t0 = Clock::now();
+            for (const io::Bytes& body : bodies) {
+                if (!Probe::BundleCheck(body).empty()) {
+                    std::fprintf(stderr, "bundle check refused a bundle\n");
+                    return 1;
+                }
+            }
+            perBundleUs.push_back(Ms(Clock::now() - t0) * 1000.0 / static_cast<double>(count));
+        }
+        std::printf("  bundle check (on the I/O pool, before each write): %.1f us per 64 KiB "
+                    "bundle, %.1f ms for all %d (median of 3; the copy of the body it opens "
+                    "included)\n",
+                    Median(perBundleUs), Median(perBundleUs) * count / 1000.0, count);
     }
 
     // 2. First-run copy: 1,000 packaged bundles of 100 KB out of a stored zip.

@@ -3,6 +3,7 @@
 #include "platform/base/Errors.h"
 #include "platform/base/StringTools.h"
 #include "platform/engine/Application.h"
+#include "platform/engine/PersistentNames.h"
 #include "platform/io/File.h"
 
 #include <algorithm>
@@ -48,7 +49,8 @@ std::string FileName(std::uint32_t version) {
 BundleCache::BundleCache(std::string folder) : m_folder(std::move(folder)) {}
 
 BundleCache BundleCache::Default() {
-    return BundleCache(engine::Application::PersistentDataPath() + "/BundleCache");
+    return BundleCache(engine::Application::PersistentDataPath() + "/" +
+                       std::string(engine::persistent::kBundleCacheFolder));
 }
 
 std::string BundleCache::UrlFolder(std::string_view url) const {

@@ -5,6 +5,7 @@
 #include "platform/engine/TypeName.h"
 #include "platform/io/File.h"
 #include "platform/ui/Localization.h"
+#include "src/assets/BundleDownloader.h"
 #include "src/assets/BundleLoader.h"
 #include "src/foundation/CompositeFormat.h"
 #include "src/foundation/GameConfig.h"
@@ -193,6 +194,7 @@ void AssetRequest::OnLoadFailed(std::string_view error, bool fromPersistentCopy)
         // A persistent copy that does not open must not be taken for a good one by later loads.
         try {
             io::File::Delete(BundleLoader::GetAssetBundlePersistPath(m_keyPath));
+            Common::BundleDownloader::Singleton().OnStoredBundleDeleted(m_keyPath);
         } catch (const std::exception& deleteError) {
             engine::Log::Warning(std::string("Cannot delete the damaged bundle: ") +
                                  deleteError.what());

@@ -9,6 +9,8 @@
 
 #include "platform/engine/Task.h"
 #include "platform/io/File.h"
+#include "platform/net/HttpRequest.h"
+#include "platform/net/UrlLoader.h"
 #include "src/assets/CatalogWriter.h"
 #include "src/foundation/CSingleton.h"
 
@@ -72,6 +74,16 @@ public:
     static inline const std::string VersionName = "version.dat";
     static inline const std::string ListInfoName = "listinfo.dat";
     static inline const std::string DownloadedBundlesFile = "finishedbundles.dat";
+    // Beside the lists: the digests of the list texts the catalog wrote, and whether they are
+    // complete (the version written after them), so that a damaged or unfinished list is fetched
+    // again instead of trusted.
+    static inline const std::string ListCheckFile = "listcheck.dat";
+    // Bytes read at most of outside catalog texts: "version.dat" and "listinfo.dat" (4 KiB by
+    // default), one list or the journal (32 MiB by default); a longer one is refused.
+    static inline std::uint64_t MaxVersionBytes = 4096;
+    static inline std::uint64_t MaxListBytes = 32ull * 1024 * 1024;
+    // Fetched bundles a bulk worker holds in memory while their writes run (default 2).
+    static inline std::int32_t MaxUnwrittenBundles = 2;
 
     // ---- resource check (BundleDownloaderCheck.cpp) ----
     void CheckAsync(DownloadStyle style);
@@ -101,6 +113,10 @@ public:
                            std::string& error);
     // Writes the whole file on the I/O pool and counts its completion for the running copy.
     void SaveBundleAsy(const std::string& path, std::vector<std::uint8_t> bytes);
+
+    // The stored copy of a bundle was found damaged and deleted (by the loader): the lists stop
+    // booking it present, so that it is fetched again, at the latest at the next start.
+    void OnStoredBundleDeleted(const std::string& path);
 
     // ---- polled state ----
     Stage CurrentStage() const;
@@ -162,6 +178,16 @@ private:
     static BundleList ReadLocalListFile(std::string_view content, BundleMap* dic,
                                         const BundleMap& dicDownloadedB);
     static BundleMap ReadDownloadedBundleFile();
+    // Whether a stored list or journal text reads as the catalog wrote it (every record whole).
+    static bool IsSoundListText(std::string_view text, std::size_t fields);
+    // A stored list's text when it is there and sound (digest included); none otherwise, logged.
+    std::optional<std::string> SoundStoredList(std::size_t i, std::string text);
+    // Whether stored list i is too large to be read at all (logged).
+    static bool StoredListTooLarge(std::size_t i);
+    // The stored list i as `loader` read it: SoundStoredList, or none after a read error (logged).
+    std::optional<std::string> StoredListRead(std::size_t i, const net::UrlLoader& loader);
+    // Whether the stored lists were left unfinished (their version never written after them).
+    bool StoredListsIncomplete();
     static BundleList MarkBundles(std::string_view netListContent,
                                   std::string_view persistListContent, BundleMap& dicBundles,
                                   const BundleMap& downloadedBundles);
@@ -170,11 +196,23 @@ private:
     static void BuildListText(const BundleList& items, std::string& sb);
     // Queues the write of one persisted list; the ticket tells its outcome.
     CatalogWriter::Ticket WriteListFile(const std::string& listFileName, const BundleList& items);
-    // The three lists, then the journal file deleted; the journal in memory is emptied at once.
-    CatalogWriter::Ticket WriteAllListFile(std::string failureLog = {});
+    // The three lists, then the journal file deleted; the journal in memory is emptied once the
+    // writes have landed (a failure keeps it). The lists count as complete as they did before,
+    // unless `complete` says otherwise (a check writes lists of a version not yet stored).
+    CatalogWriter::Ticket WriteAllListFile(std::string failureLog = {},
+                                           std::optional<bool> complete = std::nullopt);
     // Nothing to write (empty journal): an empty ticket, already successful.
     CatalogWriter::Ticket WriteListFile4DownloadedB(std::string failureLog = {});
+    // The version, then the lists marked complete, then the files of the removed bundles.
     CatalogWriter::Ticket WriteVersion();
+    // Marks the stored lists complete (after the copy wrote the packaged version).
+    CatalogWriter::Ticket WriteListsComplete();
+    // Forgets the journal entries that a landed full list write recorded.
+    void SettleFullListWrite();
+    // Accepts `text` as what list i may hold on disk (besides the text before it).
+    void AcceptListText(std::size_t i, std::string_view text);
+    // The check file's text for the accepted digests, the lists marked complete or not.
+    std::string ListCheckText(bool complete);
     // After each downloaded bundle: the lists in full once the journal is long, else the journal.
     CatalogWriter::Ticket BookDownloaded(const Item& item, std::string failureLog);
     // Whether a server name stays inside the persistent bundle folder; why not in `why`.
@@ -191,6 +229,8 @@ private:
     void StartCheck();
     engine::Task EtorCheck();
     engine::Task LoadStreamingAssetsCatalog();
+    // Waits until the request is done, aborting it when it stalls for TimeOut seconds.
+    static engine::Task WaitWatched(net::HttpRequest request);
     // The sum of the flagged list sizes; throws engine::FormatException for more than three.
     static std::uint64_t OnDowloadedListInfo(std::string_view text,
                                              const std::array<bool, 3>& listNeedDownload);
@@ -203,17 +243,30 @@ private:
     engine::Task EtorDownload(std::int32_t threadId);
     bool AllBundleDownloadedComplete() const;
     void OnDownloadedComplete();
-    void RollBack(std::int32_t threadId, const Item& item, std::uint64_t temp);
+    // Gives back the bytes an attempt counted and queues its bundle again, at the end (or
+    // `first`, for a bundle whose request was stopped for another's failure).
+    void RollBack(const Item& item, std::uint64_t temp, bool first = false);
     // A received bundle being written; `bytes` were added to the downloaded count for it.
     struct PendingWrite {
         Item item;
         std::uint64_t bytes = 0;
         CatalogWriter::Ticket ticket;
     };
-    // Books the landed writes (in the journal) and rolls back the failed ones; the first
-    // failure's text (and its bundle's name in failedName), or empty.
-    std::string SettleWrites(std::int32_t threadId, std::vector<PendingWrite>& pending,
-                             std::string& failedName);
+    // The first failed write of a worker: its text, its bundle, and whether the body was
+    // refused as no bundle (a failed attempt, retried) rather than not written.
+    struct WriteFailure {
+        std::string error;
+        std::string name;
+        bool retried = false;
+    };
+    // Books the landed writes (in the journal) and rolls back the failed ones; the first failure
+    // is kept in `failure` unless it holds one already.
+    void SettleWrites(std::int32_t threadId, std::vector<PendingWrite>& pending,
+                      std::optional<WriteFailure>& failure);
+    // Takes the next queued entry that still needs downloading (dropping those that do not).
+    Item TakeQueued();
+    // Forgets a worker id as live (a failed worker, until its restart registers it again).
+    void ForgetWorker(std::int32_t threadId);
 
     // ---- first-run copy (BundleDownloaderCopy.cpp) ----
     bool NeedDecompress() const;
@@ -228,7 +281,15 @@ private:
     // with FlushLater: booking it hands it to the catalog writer, which flushes it before the
     // journal or lists can name it.
     CatalogWriter::Ticket WriteBytesAsync(std::string path, std::vector<std::uint8_t> bytes,
-                                          io::Durability durability = io::Durability::Flushed);
+                                          io::Durability durability = io::Durability::Flushed,
+                                          bool checkBundle = false);
+    // A fetched bundle, written only when it reads as a bundle (see BundleContentError); a body
+    // that does not is refused (the ticket says so) and nothing is written.
+    CatalogWriter::Ticket WriteFetchedBundle(std::string path, std::vector<std::uint8_t> bytes);
+    // Empty when the bytes read as an asset bundle: its archive directory opens and its entries
+    // together stay within the inflate bound of bundles. Otherwise why not.
+    static std::string BundleContentError(const std::vector<std::uint8_t>& bytes,
+                                          const std::string& label);
     // A copied bundle's write, counted (and, when it failed, remembered) for the copy of
     // `generation`.
     void SaveCopiedBundle(Item bundle, std::string path, std::vector<std::uint8_t> bytes,
@@ -252,6 +313,25 @@ private:
     std::string m_sb; // the one text builder of the catalog writers
     DownloadStyle m_downloadStyle = DownloadStyle::DownloadPartial;
     CatalogWriter m_catalogWriter;
+    // A full list write on its way and the journal entries it records.
+    struct FullListWrite {
+        CatalogWriter::Ticket ticket;
+        std::size_t journalled = 0;
+    };
+    std::optional<FullListWrite> m_fullListWrite;
+    // What the check file holds (read once, then kept as written): per list the digests of the
+    // texts that may be on disk, and whether the lists are complete. `known`: the file was read
+    // and sound (stores from before the check file have none, and are trusted as they read).
+    struct ListCheck {
+        bool loaded = false;
+        bool known = false;
+        bool complete = true;
+        std::array<std::vector<std::string>, 3> accepted;
+    };
+    ListCheck m_listCheck;
+    void LoadListCheck();
+    // Bundle files of Removed entries, deleted once a version is written after them.
+    std::vector<std::string> m_removedBundles;
 
     // ---- check and bulk download ----
     std::deque<Item> m_bundle2Download;
@@ -266,6 +346,8 @@ private:
     std::int32_t m_checkRestarts = 0;
     // Bulk worker tasks alive now (a worker ended by the queue running empty is not).
     std::int32_t m_liveWorkers = 0;
+    // The last bundle write failure of the bulk download, for the last worker to report.
+    std::optional<WriteFailure> m_lastWriteFailure;
 
     // ---- copy ----
     std::int32_t m_decompressedCount = 0;

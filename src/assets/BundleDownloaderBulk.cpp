@@ -7,6 +7,7 @@
 #include "platform/net/HttpRequest.h"
 #include "src/assets/BundleDownloader.h"
 #include "src/assets/BundleLoader.h"
+#include "src/assets/RequestWatch.h"
 #include "src/foundation/CultureText.h"
 
 #include <algorithm>
@@ -31,6 +32,7 @@ bool BundleDownloader::DownloadAsync() {
         return false;
     m_threadStages.clear();
     m_retryCount.clear();
+    m_lastWriteFailure.reset();
     SetState(Stage::Downloading, 0, {}, {}, m_needDownloadBytes, m_downloadedBytes);
     if (!m_downloadingThreads) {
         m_startDownloadTime = std::chrono::system_clock::now();
@@ -70,28 +72,39 @@ void BundleDownloader::OnDownloadedComplete() {
              m_downloadedBytes);
 }
 
-void BundleDownloader::RollBack(std::int32_t threadId, const Item& item, std::uint64_t temp) {
+void BundleDownloader::RollBack(const Item& item, std::uint64_t temp, bool first) {
     SetDownloadedBytes(m_downloadedBytes - std::min(temp, m_downloadedBytes));
-    m_bundle2Download.push_back(item);
-    if (m_downloadingThreads) {
-        auto& ids = *m_downloadingThreads;
-        ids.erase(std::remove(ids.begin(), ids.end(), threadId), ids.end());
+    if (first) {
+        m_bundle2Download.push_front(item);
+    } else {
+        m_bundle2Download.push_back(item);
     }
 }
 
-std::string BundleDownloader::SettleWrites(std::int32_t threadId,
-                                           std::vector<PendingWrite>& pending,
-                                           std::string& failedName) {
-    std::string firstError;
+void BundleDownloader::ForgetWorker(std::int32_t threadId) {
+    if (m_downloadingThreads)
+        std::erase(*m_downloadingThreads, threadId);
+}
+
+BundleDownloader::Item BundleDownloader::TakeQueued() {
+    while (!m_bundle2Download.empty()) {
+        Item next = std::move(m_bundle2Download.front());
+        m_bundle2Download.pop_front();
+        if (next->NeedDownload())
+            return next;
+    }
+    return nullptr;
+}
+
+void BundleDownloader::SettleWrites(std::int32_t threadId, std::vector<PendingWrite>& pending,
+                                    std::optional<WriteFailure>& failure) {
     std::erase_if(pending, [&](PendingWrite& write) {
         if (!CatalogWriter::IsDone(write.ticket))
             return false;
         if (std::string error = CatalogWriter::ErrorOf(write.ticket); !error.empty()) {
-            RollBack(threadId, write.item, write.bytes);
-            if (firstError.empty()) {
-                firstError = std::move(error);
-                failedName = write.item->Name;
-            }
+            RollBack(write.item, write.bytes);
+            if (!failure)
+                failure = WriteFailure{std::move(error), write.item->Name, write.ticket->refused};
         } else {
             OnWWWSucceed(threadId);
             // Nobody waits for the journal: a failure is only logged and the download goes on.
@@ -99,7 +112,6 @@ std::string BundleDownloader::SettleWrites(std::int32_t threadId,
         }
         return true;
     });
-    return firstError;
 }
 
 engine::Task BundleDownloader::EtorDownload(std::int32_t threadId) {
@@ -107,132 +119,142 @@ engine::Task BundleDownloader::EtorDownload(std::int32_t threadId) {
     SetState(Stage::Downloading, threadId, {}, {}, m_needDownloadBytes, m_downloadedBytes);
     const std::string root = RootUrl();
     // Bundles received and being written on the I/O pool; the worker fetches the next one
-    // meanwhile and books each when its write has landed.
+    // meanwhile (holding at most MaxUnwrittenBundles) and books each when its write has landed.
     std::vector<PendingWrite> pending;
-    std::string writeError;
-    std::optional<std::string> downloadError; // a failed attempt of `failedName`
-    std::string failedName;
+    std::optional<WriteFailure> failure;
+    const auto held = static_cast<std::size_t>(std::max<std::int32_t>(1, MaxUnwrittenBundles));
+    auto anyLanded = [&pending] {
+        return std::any_of(pending.begin(), pending.end(), [](const PendingWrite& write) {
+            return CatalogWriter::IsDone(write.ticket);
+        });
+    };
 
-    while (writeError.empty() && !downloadError) {
-        Item item;
-        while (!m_bundle2Download.empty()) {
-            Item next = std::move(m_bundle2Download.front());
-            m_bundle2Download.pop_front();
-            if (next->NeedDownload()) {
-                item = std::move(next);
+    for (;;) {
+        while (!failure) {
+            SettleWrites(threadId, pending, failure);
+            if (failure)
                 break;
+            if (pending.size() >= held) {
+                auto room = engine::WaitUntil(anyLanded);
+                co_await room;
+                continue;
             }
-        }
-        if (!item)
-            break;
-
-        std::int32_t timeout = item->Length / std::max<std::int32_t>(1, AllowMinSpeed);
-        if (timeout <= 60)
-            timeout = 60;
-        net::HttpRequest request = net::HttpRequest::Get(root + item->Name);
-        request.SetTimeout(timeout);
-        request.Send();
-        float timer = static_cast<float>(timeout + 30);
-        float blockTimer = static_cast<float>(TimeOut);
-        std::uint64_t temp = 0;
-        auto count = [&](std::uint64_t received) {
-            if (received > temp) {
-                SetDownloadedBytes(m_downloadedBytes + (received - temp));
-                temp = received;
-            }
-        };
-
-        for (;;) {
-            writeError = SettleWrites(threadId, pending, failedName);
-            if (!writeError.empty()) {
-                // A bundle could not be written: this worker stops, its request with it.
-                request.Abort();
-                count(request.DownloadedBytes());
-                RollBack(threadId, item, temp);
+            Item item = TakeQueued();
+            if (!item)
                 break;
-            }
-            if (request.IsDone()) {
-                count(request.DownloadedBytes());
-                if (request.Result() != net::RequestResult::Success) {
-                    RollBack(threadId, item, temp);
-                    failedName = item->Name;
-                    downloadError = request.Error();
+
+            std::int32_t timeout = item->Length / std::max<std::int32_t>(1, AllowMinSpeed);
+            if (timeout <= 60)
+                timeout = 60;
+            net::HttpRequest request = net::HttpRequest::Get(root + item->Name);
+            request.SetTimeout(timeout);
+            request.Send();
+            RequestWatch watch(static_cast<float>(TimeOut), static_cast<float>(timeout + 30));
+            std::uint64_t temp = 0;
+            auto count = [&](std::uint64_t received) {
+                if (received > temp) {
+                    SetDownloadedBytes(m_downloadedBytes + (received - temp));
+                    temp = received;
+                }
+            };
+            auto failAttempt = [&](std::string error) {
+                RollBack(item, temp);
+                failure = WriteFailure{std::move(error), item->Name, true};
+            };
+
+            for (;;) {
+                SettleWrites(threadId, pending, failure);
+                if (failure) {
+                    // An earlier bundle failed: this worker stops, its request with it. That
+                    // bundle was not at fault, so it goes back first, ahead of the failed one.
+                    request.Abort();
+                    count(request.DownloadedBytes());
+                    RollBack(item, temp, true);
                     break;
                 }
-                pending.push_back(
-                    {item, temp,
-                     WriteBytesAsync(BundleLoader::GetAssetBundlePersistPath(item->Name),
-                                     request.Data(), io::Durability::FlushLater)});
-                break; // the next bundle, in this same step
+                if (request.IsDone()) {
+                    count(request.DownloadedBytes());
+                    if (request.Result() != net::RequestResult::Success) {
+                        failAttempt(request.Error());
+                    } else {
+                        pending.push_back(
+                            {item, temp,
+                             WriteFetchedBundle(BundleLoader::GetAssetBundlePersistPath(item->Name),
+                                                request.Data())});
+                    }
+                    break; // the next bundle, in this same step
+                }
+                const RequestWatch::Verdict verdict =
+                    watch.Step(request, engine::Time::DeltaTime());
+                if (verdict == RequestWatch::Verdict::TimedOut) {
+                    failAttempt("Manual timeout");
+                    break;
+                }
+                if (verdict == RequestWatch::Verdict::Failed) {
+                    failAttempt("Time out, " + request.Error());
+                    break;
+                }
+                count(watch.Received());
+                if (watch.StalledNow()) { // fails at a later step
+                    engine::Log::Info(
+                        fmt::format("Aborted: {0}, thread id: {1}", item->Name, threadId));
+                }
+                co_await engine::NextFrame();
             }
-            if (timer < 0.0f) {
-                request.Abort();
-                RollBack(threadId, item, temp);
-                failedName = item->Name;
-                downloadError = "Manual timeout";
-                break;
-            }
-            timer -= engine::Time::DeltaTime();
-            if (!request.Error().empty()) {
-                RollBack(threadId, item, temp);
-                failedName = item->Name;
-                downloadError = "Time out, " + request.Error();
-                break;
-            }
-            const std::uint64_t received = request.DownloadedBytes();
-            if (received != temp) {
-                count(received);
-                blockTimer = static_cast<float>(TimeOut);
-            } else if (blockTimer < 0.0f) {
-                request.Abort(); // fails at the next step
-                engine::Log::Info(
-                    fmt::format("Aborted: {0}, thread id: {1}", item->Name, threadId));
-                blockTimer = static_cast<float>(TimeOut);
-            } else {
-                blockTimer -= engine::Time::DeltaTime();
-            }
-            co_await engine::NextFrame();
         }
+
+        // Every write of this worker lands (and is booked) before it reports or ends.
+        if (!pending.empty()) {
+            auto landed = engine::WaitUntil([&pending] {
+                return std::all_of(pending.begin(), pending.end(), [](const PendingWrite& write) {
+                    return CatalogWriter::IsDone(write.ticket);
+                });
+            });
+            co_await landed;
+            SettleWrites(threadId, pending, failure);
+        }
+        // Meanwhile another worker may have given a bundle back: it is this one's to fetch.
+        if (failure || m_bundle2Download.empty())
+            break;
     }
 
-    // Every write of this worker lands (and is booked) before it reports or ends.
-    if (!pending.empty()) {
-        auto landed = engine::WaitUntil([&pending] {
-            return std::all_of(pending.begin(), pending.end(), [](const PendingWrite& write) {
-                return CatalogWriter::IsDone(write.ticket);
-            });
-        });
-        co_await landed;
-        std::string name;
-        if (std::string error = SettleWrites(threadId, pending, name); writeError.empty()) {
-            writeError = std::move(error);
-            failedName = std::move(name);
-        }
-    }
-    if (writeError.empty() && downloadError) {
-        // Restarted inside SetState while the restarts last.
-        SetState(Stage::DownloadFailed, threadId, failedName, *downloadError, m_needDownloadBytes,
-                 m_downloadedBytes);
+    if (failure && failure->retried) {
+        // A failed attempt: restarted inside SetState while the restarts last. The id stays
+        // registered until now, so no new worker takes its place while its writes land.
+        ForgetWorker(threadId);
+        SetState(Stage::DownloadFailed, threadId, failure->name, failure->error,
+                 m_needDownloadBytes, m_downloadedBytes);
         co_return;
     }
-    if (!writeError.empty()) {
-        SetState(Stage::WriteFileFailed, threadId, failedName, writeError, m_needDownloadBytes,
-                 m_downloadedBytes);
+    if (failure) {
+        ForgetWorker(threadId);
+        m_lastWriteFailure = failure;
+        SetState(Stage::WriteFileFailed, threadId, failure->name, failure->error,
+                 m_needDownloadBytes, m_downloadedBytes);
         // Not restarted: when no other worker is left, the downloader as a whole has stopped
         // and says so.
         if (m_liveWorkers == 1) {
-            SetState(Stage::WriteFileFailed, 0, failedName, writeError, m_needDownloadBytes,
+            SetState(Stage::WriteFileFailed, 0, failure->name, failure->error, m_needDownloadBytes,
                      m_downloadedBytes);
         }
         co_return;
     }
 
     // The queue is empty. The worker that finds every bundle written ends the download; the
-    // others (bundles still being fetched elsewhere) end without a word.
-    if (!AllBundleDownloadedComplete())
+    // others (bundles still being fetched elsewhere) end without a word, unless this is the last
+    // worker and a write failure stopped the one that held the rest.
+    if (!AllBundleDownloadedComplete()) {
+        const Stage stage = CurrentStage();
+        if (m_liveWorkers == 1 && m_lastWriteFailure && stage != Stage::DownloadFailed &&
+            stage != Stage::WriteFileFailed) {
+            SetState(Stage::WriteFileFailed, 0, m_lastWriteFailure->name, m_lastWriteFailure->error,
+                     m_needDownloadBytes, m_downloadedBytes);
+        }
         co_return;
+    }
     CatalogWriter::Ticket lists = WriteAllListFile();
     co_await CatalogWriter::WaitFor(lists);
+    SettleFullListWrite();
     if (std::string error = CatalogWriter::ErrorOf(lists); !error.empty()) {
         SetState(Stage::WriteFileFailed, 0, "list file", error, 0, 0);
         co_return;

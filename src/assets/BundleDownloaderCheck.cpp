@@ -10,6 +10,7 @@
 #include "platform/net/RequestWait.h"
 #include "src/assets/BundleDownloader.h"
 #include "src/assets/BundleLoader.h"
+#include "src/assets/RequestWatch.h"
 #include "src/foundation/CultureText.h"
 #include "src/foundation/GameConfig.h"
 #include "src/foundation/GameDefineAot.h"
@@ -101,8 +102,8 @@ void BundleDownloader::SetState(Stage stage, std::int32_t threadId, std::string_
     engine::Log::Info(fmt::format(
         "Thread id: {0}, stage: {1}, message: {2}, totalBytes: {3}, downloadedBytes: {4}, "
         "url:{5}, Rectry count: {6}, ",
-        threadId, StageName(m_threadStages[threadId]), m_message, m_needDownloadBytes,
-        m_downloadedBytes, url, retry == m_retryCount.end() ? 0 : retry->second));
+        threadId, StageName(m_threadStages[threadId]), base::ForLog(m_message), m_needDownloadBytes,
+        m_downloadedBytes, base::ForLog(url), retry == m_retryCount.end() ? 0 : retry->second));
 }
 
 void BundleDownloader::OnWWWSucceed(std::int32_t threadId) {
@@ -162,8 +163,9 @@ engine::Task BundleDownloader::EtorCheck() {
     engine::Log::Info("Downloading version, url: " + versionUrl);
     {
         net::HttpRequest request = net::HttpRequest::Get(culture::EscapeSpaces(versionUrl));
+        request.SetMaxBodySize(MaxVersionBytes);
         request.Send();
-        co_await request;
+        co_await WaitWatched(request);
         if (request.Result() != net::RequestResult::Success) {
             FailCheck(versionUrl, request.Error());
             co_return;
@@ -174,8 +176,8 @@ engine::Task BundleDownloader::EtorCheck() {
             co_return;
         }
         if (base::SplitNonEmpty(text, '.').size() < 3) {
-            FailCheck(versionUrl,
-                      "The server version has fewer than three parts: \"" + text + "\"");
+            FailCheck(versionUrl, "The server version has fewer than three parts: \"" +
+                                      base::ForLog(text, 256) + "\"");
             co_return;
         }
         m_versionContent = std::move(text);
@@ -189,6 +191,10 @@ engine::Task BundleDownloader::EtorCheck() {
             m_bundles[i].reset();
             m_dicBundles[i].reset();
         }
+    } else if (StoredListsIncomplete()) {
+        // Lists written for a version whose download never finished: the version stored beside
+        // them is older than they are, so every list is fetched and compared again.
+        engine::Log::Info("Stored lists unfinished: every list is fetched");
     } else {
         net::UrlLoader local(BundleLoader::GetAssetBundlePersistUrl(VersionName));
         co_await local;
@@ -198,20 +204,38 @@ engine::Task BundleDownloader::EtorCheck() {
         } else {
             engine::Log::Info("Get local version failed: " + local.Error());
         }
+        if (localVersion.size() > MaxVersionBytes)
+            localVersion.clear();
         listNeedDownload = CompareVersion(*m_versionContent, localVersion);
+    }
+
+    // The stored lists of the parts that did not change. One missing or damaged counts as
+    // changed: its server list is fetched and compared again.
+    std::array<std::optional<std::string>, 3> stored;
+    for (std::size_t i = 0; i < 3; ++i) {
+        if (listNeedDownload[i] || m_bundles[i])
+            continue;
+        if (!StoredListTooLarge(i)) {
+            net::UrlLoader loader(BundleLoader::GetAssetBundlePersistUrl(ListFileNames[i]));
+            co_await loader;
+            stored[i] = StoredListRead(i, loader);
+        }
+        if (!stored[i])
+            listNeedDownload[i] = true;
     }
 
     // The list sizes, for the progress fraction.
     std::uint64_t listinfoTotalSize = 0;
     int listsToFetch = 0;
     for (std::size_t i = 0; i < 3; ++i)
-        listsToFetch += listNeedDownload[i] && !m_bundles[i] ? 1 : 0;
-    if (listNeedDownload[0] || listNeedDownload[1] || listNeedDownload[2]) {
+        listsToFetch += listNeedDownload[i] ? 1 : 0;
+    if (listsToFetch > 0) {
         const std::string url = root + ListInfoName;
         engine::Log::Info("Downloading listinfo.dat, url: " + url);
         net::HttpRequest request = net::HttpRequest::Get(url);
+        request.SetMaxBodySize(MaxVersionBytes);
         request.Send();
-        co_await request;
+        co_await WaitWatched(request);
         if (request.Result() != net::RequestResult::Success) {
             FailCheck(url, request.Error());
             co_return;
@@ -239,18 +263,11 @@ engine::Task BundleDownloader::EtorCheck() {
 
     for (std::size_t i = 0; i < 3; ++i) {
         const std::string& name = ListFileNames[i];
-        if (m_bundles[i])
-            continue; // what is in memory stands
         if (!listNeedDownload[i]) {
-            net::UrlLoader persisted(BundleLoader::GetAssetBundlePersistUrl(name));
-            co_await persisted;
-            if (!persisted.Error().empty()) {
-                engine::Log::Info(fmt::format("Get persist list failed: {0}, file: {1}",
-                                              persisted.Error(), name));
-                continue;
-            }
+            if (m_bundles[i])
+                continue; // what is in memory stands
             BundleMap map;
-            BundleList list = ReadLocalListFile(persisted.Text(), &map, downloadedBundles);
+            BundleList list = ReadLocalListFile(*stored[i], &map, downloadedBundles);
             if (std::string refused = FindUnsafeName(list, name); !refused.empty()) {
                 FailCheck(name, refused);
                 co_return;
@@ -264,34 +281,20 @@ engine::Task BundleDownloader::EtorCheck() {
         engine::Log::Info("Download list file, url: " + url);
         net::HttpRequest request = net::HttpRequest::Get(url);
         request.SetTimeout(60);
+        request.SetMaxBodySize(MaxListBytes);
         request.Send();
-        float blockTimer = static_cast<float>(TimeOut);
-        std::uint64_t lastSeen = 0;
-        for (;;) {
-            if (request.IsDone()) {
-                if (request.Result() != net::RequestResult::Success) {
-                    FailCheck(url, request.Error());
-                    co_return;
-                }
-                break;
-            }
-            if (!request.Error().empty()) {
+        RequestWatch watch(static_cast<float>(TimeOut));
+        while (!request.IsDone()) {
+            if (watch.Step(request, engine::Time::DeltaTime()) == RequestWatch::Verdict::Failed) {
                 FailCheck("Time out, " + url, request.Error());
                 co_return;
             }
-            const std::uint64_t received = request.DownloadedBytes();
-            if (received == lastSeen) {
-                if (blockTimer < 0.0f) {
-                    request.Abort(); // ends as done with an error at the next step
-                } else {
-                    blockTimer -= engine::Time::DeltaTime();
-                }
-            } else {
-                lastSeen = received;
-                blockTimer = static_cast<float>(TimeOut);
-                showProgress(received);
-            }
+            showProgress(watch.Received());
             co_await engine::NextFrame();
+        }
+        if (request.Result() != net::RequestResult::Success) {
+            FailCheck(url, request.Error());
+            co_return;
         }
         listinfoDownloadedSize += request.DownloadedBytes();
         ++listsFetched;
@@ -299,14 +302,15 @@ engine::Task BundleDownloader::EtorCheck() {
         const std::string fetched = request.Text();
         OnWWWSucceed(0);
 
-        net::UrlLoader persisted(BundleLoader::GetAssetBundlePersistUrl(name));
-        co_await persisted;
+        // The list as this process knows it is truer than the file (it holds what was fetched
+        // since); otherwise the stored list, when it reads soundly.
         std::string persistedText;
-        if (persisted.Error().empty()) {
-            persistedText = persisted.Text();
-        } else {
-            engine::Log::Info(
-                fmt::format("Get persist list failed: {0}, file: {1}", persisted.Error(), name));
+        if (m_bundles[i]) {
+            BuildListText(*m_bundles[i], persistedText);
+        } else if (!StoredListTooLarge(i)) {
+            net::UrlLoader loader(BundleLoader::GetAssetBundlePersistUrl(name));
+            co_await loader;
+            persistedText = StoredListRead(i, loader).value_or(std::string());
         }
         BundleMap map;
         BundleList list;
@@ -325,20 +329,12 @@ engine::Task BundleDownloader::EtorCheck() {
         m_dicBundles[i] = std::move(map);
     }
 
-    // A list neither fetched nor readable leaves nothing to compare against.
-    for (std::size_t i = 0; i < 3; ++i) {
-        if (!m_bundles[i]) {
-            FailCheck(ListFileNames[i], "Get persist list failed, file: " + ListFileNames[i]);
-            co_return;
-        }
-    }
-
     m_bundle2Download.clear();
     m_needDownloadBytes = 0;
     for (std::size_t i = 0; i < 3; ++i) {
         for (const Item& item : *m_bundles[i]) {
             if (item->State == BundleState::Removed) {
-                m_catalogWriter.Delete(BundleLoader::GetAssetBundlePersistPath(item->Name));
+                m_removedBundles.push_back(item->Name);
             } else if (item->NeedDownload()) {
                 m_needDownloadBytes += static_cast<std::uint64_t>(item->Length);
                 m_bundle2Download.push_back(item);
@@ -347,12 +343,14 @@ engine::Task BundleDownloader::EtorCheck() {
     }
     CatalogWriter::Ticket lists;
     try {
-        lists = WriteAllListFile();
+        // Lists of a version not stored yet: unfinished until WriteVersion follows them.
+        lists = WriteAllListFile({}, false);
     } catch (const std::exception& e) {
         SetState(Stage::WriteFileFailed, 0, "list file", e.what(), 0, 0);
         co_return;
     }
     co_await CatalogWriter::WaitFor(lists);
+    SettleFullListWrite();
     if (std::string error = CatalogWriter::ErrorOf(lists); !error.empty()) {
         SetState(Stage::WriteFileFailed, 0, "list file", error, 0, 0);
         co_return;
@@ -375,6 +373,15 @@ engine::Task BundleDownloader::EtorCheck() {
         fmt::format("Check version, start time: {0}, end time: {1}, total seconds: {2}",
                     culture::LocalDateTimeText(start), culture::LocalDateTimeText(end),
                     SecondsBetween(start, end)));
+}
+
+engine::Task BundleDownloader::WaitWatched(net::HttpRequest request) {
+    RequestWatch watch(static_cast<float>(TimeOut));
+    while (!request.IsDone()) {
+        if (watch.Step(request, engine::Time::DeltaTime()) == RequestWatch::Verdict::Failed)
+            co_return;
+        co_await engine::NextFrame();
+    }
 }
 
 engine::Task BundleDownloader::LoadStreamingAssetsCatalog() {
@@ -400,10 +407,9 @@ engine::Task BundleDownloader::LoadStreamingAssetsCatalog() {
         }
         if (!error.empty()) {
             engine::Log::Info(fmt::format("Get persist list failed: {0}, file: {1}", error, name));
-            // The last list decides the outcome: without it no stage would ever be set.
-            if (i == 2)
-                FailCheck(url, error);
-            continue;
+            // Without every list the catalog is not there: the load has failed, whichever list.
+            FailCheck(url, error);
+            co_return;
         }
         m_bundles[i] = std::move(list);
         m_dicBundles[i] = std::move(map);
@@ -436,6 +442,18 @@ void BundleDownloader::ClearAssetBundleCache() {
     // Writes still queued would put files back into the folder about to go.
     self.m_copyGeneration.fetch_add(1);
     self.m_catalogWriter.DropPending();
+    // What this process knew of the catalog went with the folder: the next check starts from
+    // what is on disk (the first-run copy), not from lists that no longer describe it.
+    for (std::size_t i = 0; i < 3; ++i) {
+        self.m_bundles[i].reset();
+        self.m_dicBundles[i].reset();
+    }
+    self.m_bundleDownloaded.clear();
+    self.m_fullListWrite.reset();
+    self.m_versionContent.reset();
+    self.m_bundle2Download.clear();
+    self.m_removedBundles.clear();
+    self.m_listCheck = ListCheck{};
     const std::string& folder = engine::Application::PersistentDataPath();
     if (io::Directory::Exists(folder))
         io::Directory::DeleteRecursive(folder);

@@ -2,11 +2,14 @@
 // "version.dat") every packaged bundle is copied into the persistent folder by up to
 // decompressThreadsCount workers, the packaged lists are merged into the persisted ones and the
 // packaged "version.dat" is written. Also the downloader's bundle writers.
+#include "platform/base/StringTools.h"
 #include "platform/engine/Application.h"
+#include "platform/engine/AssetBundle.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/PlayerPrefs.h"
 #include "platform/io/File.h"
 #include "platform/io/IoPool.h"
+#include "platform/io/ZipArchive.h"
 #include "platform/net/RequestWait.h"
 #include "src/assets/BundleDownloader.h"
 #include "src/assets/BundleLoader.h"
@@ -60,13 +63,18 @@ bool BundleDownloader::WriteBytes(const std::string& path, const std::vector<std
 
 CatalogWriter::Ticket BundleDownloader::WriteBytesAsync(std::string path,
                                                         std::vector<std::uint8_t> bytes,
-                                                        io::Durability durability) {
+                                                        io::Durability durability,
+                                                        bool checkBundle) {
     auto ticket = std::make_shared<CatalogWriter::Result>();
     const std::uint32_t generation = m_copyGeneration.load();
-    auto job = [this, ticket, generation, durability, path = std::move(path),
+    auto job = [this, ticket, generation, durability, checkBundle, path = std::move(path),
                 bytes = std::move(bytes)] {
+        std::string refused;
         if (generation != m_copyGeneration.load()) {
             ticket->error = WriteError(path, "Write cancelled");
+        } else if (checkBundle && !(refused = BundleContentError(bytes, path)).empty()) {
+            ticket->error = "Not an asset bundle: " + base::ForLog(refused);
+            ticket->refused = true;
         } else {
             WriteBytes(path, bytes, durability, ticket->error);
         }
@@ -80,6 +88,30 @@ CatalogWriter::Ticket BundleDownloader::WriteBytesAsync(std::string path,
         ticket->done.store(true);
     }
     return ticket;
+}
+
+std::string BundleDownloader::BundleContentError(const std::vector<std::uint8_t>& bytes,
+                                                 const std::string& label) {
+    try {
+        // The directory only: opening it reads no entry, and the sizes it records are what a
+        // load would inflate (a load stops at the bound whatever the archive claims).
+        const auto archive = io::ZipArchive::OpenMemory(bytes, label, "asset bundle");
+        std::uint64_t total = 0;
+        for (std::size_t i = 0; i < archive->Entries().size(); ++i)
+            total += archive->EntrySize(i);
+        if (total > engine::AssetBundle::MaxInflatedBytes()) {
+            return "Asset bundle '" + label + "' inflates to " + std::to_string(total) +
+                   " bytes, more than " + std::to_string(engine::AssetBundle::MaxInflatedBytes());
+        }
+        return {};
+    } catch (const std::exception& e) {
+        return e.what();
+    }
+}
+
+CatalogWriter::Ticket BundleDownloader::WriteFetchedBundle(std::string path,
+                                                           std::vector<std::uint8_t> bytes) {
+    return WriteBytesAsync(std::move(path), std::move(bytes), io::Durability::FlushLater, true);
 }
 
 void BundleDownloader::SaveCopiedBundle(Item bundle, std::string path,
@@ -204,14 +236,11 @@ engine::Task BundleDownloader::EtorDecompress() {
     const BundleMap downloadedBundles = ReadDownloadedBundleFile();
     for (std::size_t i = 0; i < 3; ++i) {
         const std::string& name = ListFileNames[i];
-        net::UrlLoader loader(BundleLoader::GetAssetBundlePersistUrl(name));
-        co_await loader;
         std::string text;
-        if (loader.Error().empty()) {
-            text = loader.Text();
-        } else {
-            engine::Log::Info(
-                fmt::format("Get persist list failed: {0}, file: {1}", loader.Error(), name));
+        if (!StoredListTooLarge(i)) {
+            net::UrlLoader loader(BundleLoader::GetAssetBundlePersistUrl(name));
+            co_await loader;
+            text = StoredListRead(i, loader).value_or(std::string());
         }
         BundleList merged = packaged[i];
         std::unordered_set<std::string_view> names;
@@ -239,10 +268,25 @@ engine::Task BundleDownloader::EtorDecompress() {
     net::UrlLoader version(BundleLoader::GetAssetBundleStreamingUrl(VersionName));
     co_await version;
     const std::string versionPath = BundleLoader::GetAssetBundlePersistPath(VersionName);
+    // A version that was not read must not be written: the copy would count as done.
+    std::string readError = version.Error();
+    if (readError.empty() && version.Bytes().size() > MaxVersionBytes)
+        readError = "larger than " + std::to_string(MaxVersionBytes) + " bytes";
+    if (!readError.empty()) {
+        SetState(Stage::WriteFileFailed, 0, versionPath,
+                 "Get streaming version failed: " + base::ForLog(readError), 0, 0);
+        co_return;
+    }
     CatalogWriter::Ticket written = WriteBytesAsync(versionPath, version.Bytes());
     co_await CatalogWriter::WaitFor(written);
     if (std::string error = CatalogWriter::ErrorOf(written); !error.empty()) {
         SetState(Stage::WriteFileFailed, 0, versionPath, error, 0, 0);
+        co_return;
+    }
+    CatalogWriter::Ticket complete = WriteListsComplete();
+    co_await CatalogWriter::WaitFor(complete);
+    if (std::string error = CatalogWriter::ErrorOf(complete); !error.empty()) {
+        SetState(Stage::WriteFileFailed, 0, ListCheckFile, error, 0, 0);
         co_return;
     }
     engine::PlayerPrefs::SetString(AppVersionKey, engine::Application::Version());

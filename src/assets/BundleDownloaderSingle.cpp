@@ -8,6 +8,7 @@
 #include "platform/net/HttpRequest.h"
 #include "src/assets/BundleDownloader.h"
 #include "src/assets/BundleLoader.h"
+#include "src/assets/RequestWatch.h"
 
 #include <algorithm>
 #include <fmt/format.h>
@@ -180,51 +181,33 @@ engine::Task BundleDownloader::EtorSingleDownload(Job job) {
     net::HttpRequest request = net::HttpRequest::Get(job->Url());
     request.SetTimeout(timeout);
     request.Send();
-    float timer = static_cast<float>(timeout + 30);
-    float blockTimer = static_cast<float>(TimeOut);
-    std::uint64_t lastSeen = 0;
-    for (;;) {
-        if (request.IsDone()) {
-            if (request.Result() != net::RequestResult::Success) {
-                job->OnFailed(job, request.Error());
-            } else if (!job->BundleObj()) {
-                // No list names it, so there is nowhere to book it.
-                job->OnFailed(job, "bundle is null url:" + job->Url());
-            } else {
-                CatalogWriter::Ticket written = Singleton().WriteBytesAsync(
-                    BundleLoader::GetAssetBundlePersistPath(job->BundleObj()->Name), request.Data(),
-                    io::Durability::FlushLater);
-                co_await CatalogWriter::WaitFor(written);
-                if (std::string error = CatalogWriter::ErrorOf(written); error.empty()) {
-                    job->OnSucceed(job);
-                } else {
-                    job->OnFailed(job, error);
-                }
-            }
-            co_return;
-        }
-        if (timer < 0.0f) {
-            request.Abort();
+    RequestWatch watch(static_cast<float>(TimeOut), static_cast<float>(timeout + 30));
+    while (!request.IsDone()) {
+        const RequestWatch::Verdict verdict = watch.Step(request, engine::Time::DeltaTime());
+        if (verdict == RequestWatch::Verdict::TimedOut) {
             job->OnFailed(job, "Manual timeout");
             co_return;
         }
-        timer -= engine::Time::DeltaTime();
-        if (!request.Error().empty()) {
+        if (verdict == RequestWatch::Verdict::Failed) {
             job->OnFailed(job, "Time out, " + request.Error());
             co_return;
         }
-        const std::uint64_t received = request.DownloadedBytes();
-        if (received == lastSeen) {
-            if (blockTimer < 0.0f) {
-                request.Abort(); // fails at the next step
-            } else {
-                blockTimer -= engine::Time::DeltaTime();
-            }
-        } else {
-            lastSeen = received;
-            blockTimer = static_cast<float>(TimeOut);
-        }
         co_await engine::NextFrame();
+    }
+    if (request.Result() != net::RequestResult::Success) {
+        job->OnFailed(job, request.Error());
+    } else if (!job->BundleObj()) {
+        // No list names it, so there is nowhere to book it.
+        job->OnFailed(job, "bundle is null url:" + job->Url());
+    } else {
+        CatalogWriter::Ticket written = Singleton().WriteFetchedBundle(
+            BundleLoader::GetAssetBundlePersistPath(job->BundleObj()->Name), request.Data());
+        co_await CatalogWriter::WaitFor(written);
+        if (std::string error = CatalogWriter::ErrorOf(written); error.empty()) {
+            job->OnSucceed(job);
+        } else {
+            job->OnFailed(job, error);
+        }
     }
 }
 

@@ -32,7 +32,7 @@ CatalogWriter::Ticket CatalogWriter::WriteText(std::string path, std::string tex
     }
     std::vector<Step> steps;
     steps.push_back({std::move(path), std::move(text)});
-    return Enqueue({std::move(steps), createFolder, std::move(failureLog), {}});
+    return Enqueue({std::move(steps), createFolder, std::move(failureLog), {}, {}});
 }
 
 void CatalogWriter::FlushBeforeNextWrite(std::string path) {
@@ -43,12 +43,14 @@ void CatalogWriter::FlushBeforeNextWrite(std::string path) {
 CatalogWriter::Ticket CatalogWriter::Delete(std::string path) {
     std::vector<Step> steps;
     steps.push_back({std::move(path), std::nullopt});
-    return Enqueue({std::move(steps), false, {}, {}});
+    return Enqueue({std::move(steps), false, {}, {}, {}});
 }
 
 CatalogWriter::Ticket CatalogWriter::RunInOrder(std::vector<Step> steps, std::string failureLog,
-                                                bool createFolder) {
-    return Enqueue({std::move(steps), createFolder, std::move(failureLog), {}});
+                                                bool createFolder,
+                                                std::vector<std::string> successLog) {
+    return Enqueue(
+        {std::move(steps), createFolder, std::move(failureLog), {}, std::move(successLog)});
 }
 
 CatalogWriter::Ticket CatalogWriter::Enqueue(Operation operation) {
@@ -120,6 +122,8 @@ void CatalogWriter::Run(State& state, Operation& operation) {
             }
             io::File::WriteAllTextAtomic(step.path, *step.text);
         }
+        for (const std::string& line : operation.successLog)
+            engine::Log::Info(line);
     } catch (const std::exception& e) {
         operation.ticket->error = e.what();
         if (!operation.failureLog.empty())

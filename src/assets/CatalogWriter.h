@@ -26,7 +26,8 @@ class CatalogWriter {
 public:
     struct Result {
         std::atomic<bool> done{false};
-        std::string error; // set before done; empty on success
+        std::string error;    // set before done; empty on success
+        bool refused = false; // the content was refused before anything was written
     };
     // Null: nothing was queued, which counts as a success.
     using Ticket = std::shared_ptr<Result>;
@@ -54,9 +55,10 @@ public:
         std::optional<std::string> text;
     };
     // The steps in order as one operation, which stops at the first failure: the steps after it
-    // are not run and the ticket carries that failure.
+    // are not run and the ticket carries that failure. The lines of successLog are logged
+    // (information) once every step has succeeded.
     Ticket RunInOrder(std::vector<Step> steps, std::string failureLog = {},
-                      bool createFolder = false);
+                      bool createFolder = false, std::vector<std::string> successLog = {});
     // Operations not yet started end with the error "Write cancelled" and are not run.
     void DropPending();
     // True when nothing is queued or running.
@@ -76,6 +78,7 @@ private:
         bool createFolder = false;
         std::string failureLog;
         Ticket ticket;
+        std::vector<std::string> successLog;
     };
     struct State {
         mutable std::mutex mutex;

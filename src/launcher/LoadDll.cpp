@@ -3,6 +3,7 @@
 #include "platform/base/StringTools.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/PersistentNames.h"
 #include "platform/engine/PlayerPrefs.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/assets/Resources.h"
@@ -326,7 +327,8 @@ std::string LoadDll::GetSDKBillServer() {
 }
 
 engine::Task LoadDll::DownloadLoadingBgFromFtp(int bgIndex) {
-    const std::string file = Common::BundleLoader::GetAssetBundlePersistPath("bgVersion.dat");
+    const std::string file = Common::BundleLoader::GetAssetBundlePersistPath(
+        std::string(engine::persistent::kBgVersionFile));
     std::vector<std::string> parts = {"0", "0", "0"};
     const std::size_t a = static_cast<std::size_t>(bgIndex);
     if (io::File::Exists(file)) {
@@ -342,7 +344,7 @@ engine::Task LoadDll::DownloadLoadingBgFromFtp(int bgIndex) {
         }
     }
 
-    const std::string url = fmt::format("{0}bg_loading_{1}", LoadDllUI::YooAssetUrl(), bgIndex);
+    const std::string url = LoadDllUI::YooAssetUrl() + engine::persistent::LoadingBgName(bgIndex);
     net::HttpRequest request = net::HttpRequest::Get(url);
     request.SetMaxBodySize(s_maxLoadingBgBytes);
     request.Send();

@@ -3,6 +3,7 @@
 #include "platform/engine/Application.h"
 #include "platform/engine/AssetBundle.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/PersistentNames.h"
 #include "platform/engine/PlayerPrefs.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/assets/Resources.h"
@@ -66,7 +67,7 @@ void LoadDllUI::Show(ObjectPtr<LoadDll> _loadDll, ObjectPtr<engine::Transform> p
     const int a = engine::Random::Range(1, 4);
     if (ui) {
         texBg = ComponentAt<ui::UITexture>(ui, "Panel/Background");
-        const std::string bundleName = fmt::format("bg_loading_{0}", a);
+        const std::string bundleName = engine::persistent::LoadingBgName(a);
         std::string textureName = fmt::format("BG_Loading_{0}", a);
         const float r = static_cast<float>(engine::Screen::Width()) /
                         static_cast<float>(engine::Screen::Height());

@@ -5,6 +5,7 @@
 #include "platform/io/File.h"
 #include "src/assets/BundleLoader.h"
 #include "tests/assets/DownloaderProbe.h"
+#include "tests/assets/DownloaderWorld.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -61,9 +62,11 @@ TEST(BundleDownloaderCatalog, ServerListRecords) {
           {"d", "h", 102400, false}}},
         // Only exactly "0" means fetched when used.
         {"a,h,1, 0;b,h,1,00;", {{"a", "h", 1, false}, {"b", "h", 1, false}}},
-        // Line breaks belong to the names.
-        {"a,h,1,1;\nb,h,2,0;\n",
-         {{"a", "h", 1, false}, {"\nb", "h", 2, true}, {"\n", "", 102400, false}}},
+        // Line breaks belong to the names; one after the last record, or a field of white space
+        // only, is no entry and holds no place.
+        {"a,h,1,1;\nb,h,2,0;\n", {{"a", "h", 1, false}, {"\nb", "h", 2, true}}},
+        {"a,h,1,1;\r\n", {{"a", "h", 1, false}}},
+        {"a, ,h,3,0;\t;", {{"a", "h", 3, true}}},
         {",,,;;;", {}},
         {"", {}},
     };
@@ -189,6 +192,8 @@ TEST(BundleDownloaderCatalog, ListSizes) {
     EXPECT_EQ(Probe::ListInfo("100;x;3;", {true, true, true}), 103u); // unparsable counts 0
     EXPECT_EQ(Probe::ListInfo(";;", {true, true, true}), 0u);
     EXPECT_THROW(Probe::ListInfo("1;2;3;4", {true, true, true}), engine::FormatException);
+    // The line break after the last entry is no entry.
+    EXPECT_EQ(Probe::ListInfo("1;2;3;\r\n", {true, true, true}), 6u);
 }
 
 TEST(BundleDownloaderCatalog, ServerNamesStayInsideTheBundleFolder) {
@@ -200,7 +205,11 @@ TEST(BundleDownloaderCatalog, ServerNamesStayInsideTheBundleFolder) {
           std::string_view("a/../../x"), std::string_view("a/.."), std::string_view("./a"),
           std::string_view("a\\b"), std::string_view("C:x"), std::string_view("a/"),
           std::string_view(withNul), std::string_view("version.dat"), std::string_view("main.dat"),
-          std::string_view("finishedbundles.dat"), std::string_view("playerprefs.json")})
+          std::string_view("finishedbundles.dat"), std::string_view("playerprefs.json"),
+          std::string_view("listcheck.dat"),
+          // Files and folders the launcher and the code-bundle cache keep in the same folder.
+          std::string_view("bgVersion.dat"), std::string_view("bg_loading_2"),
+          std::string_view("BundleCache/3f2a/1.bundle")})
         EXPECT_FALSE(Probe::IsSafe(name)) << name;
 }
 
@@ -249,8 +258,8 @@ TEST_F(CatalogFiles, JournalThenListsInFullAfterTheLimit) {
     EXPECT_EQ(Probe::ReadJournal().size(), 300u);
 
     Probe::Book(main[300]); // the 301st: the lists in full, the journal gone
-    EXPECT_EQ(Probe::JournalSize(), 0u);
     EXPECT_EQ(Read("finishedbundles.dat"), "<none>");
+    EXPECT_EQ(Probe::JournalSize(), 0u);
     const std::string lists = Read("main.dat");
     EXPECT_TRUE(lists.starts_with("b0,h0,1;")) << lists.substr(0, 40);
     EXPECT_TRUE(lists.ends_with("b300,h300,1;b301,?,0;")) << lists.substr(lists.size() - 40);
@@ -270,4 +279,62 @@ TEST_F(CatalogFiles, NeedDownloadFollowsTheStyle) {
     EXPECT_TRUE(whenUsed->NeedDownload());
     EXPECT_FALSE(present->NeedDownload());
     EXPECT_TRUE(Probe::MakeItem("c", "h", State::Added)->NeedDownload());
+}
+
+TEST_F(CatalogFiles, AJournalThatDoesNotReadWholeCountsAsMissing) {
+    struct Case {
+        const char* text;
+        std::size_t entries;
+    };
+    const Case cases[] = {
+        {"a,h1;b,h2;", 2},
+        {"a,h1;b,h2", 0}, // cut inside the last hash: that hash would be booked
+                          // as present
+        {"a,h1;b,", 0},
+        {"a,h1;b;", 0},
+        {"a,h1;\x01\x02\xff;", 0},
+        {"", 0},
+    };
+    for (const Case& c : cases) {
+        folder.Write("finishedbundles.dat", c.text);
+        EXPECT_EQ(Probe::ReadJournal().size(), c.entries) << c.text;
+    }
+}
+
+TEST_F(CatalogFiles, AFailedFullListWriteKeepsTheJournal) {
+    const Probe::BundleList main = {Probe::MakeItem("b0", "h0", State::Added),
+                                    Probe::MakeItem("b1", "h1", State::Added),
+                                    Probe::MakeItem("b2", "h2", State::Added)};
+    Probe::SetList(0, main);
+    Probe::SetList(1, {});
+    Probe::SetList(2, {});
+    Probe::Book(main[0]);
+    Probe::Book(main[1]);
+    EXPECT_EQ(Read("finishedbundles.dat"), "b0,h0;b1,h1;");
+
+    // A folder where the list must go: the full write fails, and says nothing of a deletion.
+    io::Directory::Create(folder / "main.dat");
+    engine::Log::DeliverQueued(); // lines of earlier writes, before the log is watched
+    downloadertest::Lines log;
+    const auto ticket = Probe::WriteAllLists();
+    Probe::WaitForWrites();
+    EXPECT_NE(Common::CatalogWriter::ErrorOf(ticket), "");
+    EXPECT_EQ(Read("finishedbundles.dat"), "b0,h0;b1,h1;");
+    engine::Log::DeliverQueued(); // lines of the writer's thread
+    EXPECT_FALSE(log.Has("Delete file: finishedbundles.dat"));
+    EXPECT_FALSE(log.Has("Write all list file, progress: "));
+
+    // The next bundle keeps the ones before it, so a restart still knows all three.
+    Probe::Book(main[2]);
+    EXPECT_EQ(Read("finishedbundles.dat"), "b0,h0;b1,h1;b2,h2;");
+    EXPECT_EQ(Probe::ReadJournal().size(), 3u);
+
+    // Once a full write lands it logs, the journal goes and the lists record the bundles.
+    io::Directory::DeleteRecursive(folder / "main.dat");
+    Probe::WriteAllLists();
+    EXPECT_EQ(Read("main.dat"), "b0,h0,1;b1,h1,1;b2,h2,1;");
+    EXPECT_EQ(Read("finishedbundles.dat"), "<none>");
+    EXPECT_EQ(Probe::JournalSize(), 0u);
+    engine::Log::DeliverQueued();
+    EXPECT_TRUE(log.Has("Delete file: finishedbundles.dat"));
 }

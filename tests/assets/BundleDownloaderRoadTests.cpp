@@ -7,41 +7,10 @@
 
 using namespace downloadertest;
 
-namespace {
-
-// The package's set and a server one version on: list 0 has one bundle changed and one new,
-// list 1 one new bundle fetched when used; list 2 is the same.
-struct TwoSets {
-    Lists package;
-    Lists server;
-    TwoSets() {
-        package[0] = Numbered("ui/w", 6);
-        package[1] = Numbered("art/t", 4);
-        package[2] = Numbered("music/s", 3);
-        server = package;
-        server[0][2].bytes = "ui/w2 changed on the server";
-        server[0].push_back({"ui/new", "a new window"});
-        server[1].push_back({"art/later", "fetched when used", true});
-    }
-};
-
-// Lists of one bundle each, the same in the package and on the server: a server list may not be
-// empty.
-Lists Base() {
-    Lists lists;
-    lists[0] = {{"base/m", "main bundle"}};
-    lists[1] = {{"base/a", "art bundle"}};
-    lists[2] = {{"base/s", "music bundle"}};
-    return lists;
-}
-
-} // namespace
-
 TEST(BundleDownloaderRoad, FirstRunCopiesChecksAndDownloads) {
     World world;
     const TwoSets sets;
-    world.SetPackage("1.1.1", sets.package);
-    world.SetServer("2.2.1", sets.server);
+    world.SetSets(sets);
     Lines log;
     EXPECT_EQ(world.Downloader().CurrentStage(), Stage::Checking); // before any check
 
@@ -52,7 +21,7 @@ TEST(BundleDownloaderRoad, FirstRunCopiesChecksAndDownloads) {
         << world.Downloader().Message();
     EXPECT_TRUE(world.Downloader().NeedDownload());
     EXPECT_EQ(world.Downloader().NeedDownloadBytes(),
-              sets.server[0][2].bytes.size() + sets.server[0][6].bytes.size());
+              Served(sets.server[0][2]).size() + Served(sets.server[0][6]).size());
     EXPECT_EQ(world.Downloader().DownloadedBytes(), 0u);
     EXPECT_FLOAT_EQ(world.Downloader().DecompressProcessPercent(), 1.0f);
     EXPECT_FLOAT_EQ(world.Downloader().CheckingProgress(), 1.0f);
@@ -102,8 +71,7 @@ TEST(BundleDownloaderRoad, FirstRunCopiesChecksAndDownloads) {
 TEST(BundleDownloaderRoad, NothingToDownloadOnTheNextStart) {
     World world;
     const TwoSets sets;
-    world.SetPackage("1.1.1", sets.package);
-    world.SetServer("2.1.1", sets.server);
+    world.SetSets(sets, "2.1.1");
     ASSERT_TRUE(world.CheckAndDownload());
 
     // The next start: same application version and "version.dat" there, so no copy; the server
@@ -127,8 +95,7 @@ TEST(BundleDownloaderRoad, NothingToDownloadOnTheNextStart) {
 TEST(BundleDownloaderRoad, OneListVersionChangeFetchesThatListOnly) {
     World world;
     const TwoSets sets;
-    world.SetPackage("1.1.1", sets.package);
-    world.SetServer("2.1.1", sets.server);
+    world.SetSets(sets, "2.1.1");
     ASSERT_TRUE(world.CheckAndDownload());
 
     Lists newer = sets.server;
@@ -273,8 +240,6 @@ TEST(BundleDownloaderRoad, MalformedServerDataEndsTheCheck) {
          },
          "500"},
         {"empty list", [](World& w) { w.ServerFile("main.dat", ""); }, "netListContent"},
-        {"unreadable persisted list", [](World& w) { io::File::Delete(w.Data("art.dat")); },
-         "Get persist list failed, file: art.dat", true},
     };
     for (const Case& c : cases) {
         World world;
@@ -300,7 +265,8 @@ TEST(BundleDownloaderRoad, MalformedServerDataEndsTheCheck) {
 }
 
 TEST(BundleDownloaderRoad, ServerNameLeavingTheFolderIsRefused) {
-    for (const char* bad : {"../escape", "ui/../../escape", "/tmp/escape", "a\\..\\escape"}) {
+    for (const char* bad : {"../escape", "ui/../../escape", "/tmp/escape", "a\\..\\escape",
+                            "bgVersion.dat", "bg_loading_1", "BundleCache/3f/1.bundle"}) {
         World world;
         const TwoSets sets;
         world.SetPackage("1.1.1", sets.package);

@@ -2,6 +2,8 @@
 // running jobs, booking a finished bundle, unlisted and refused paths, failures and jobs whose
 // task is stopped with the host.
 #include "platform/base/Errors.h"
+#include "src/assets/AssetRequest.h"
+#include "src/assets/BundleLoader.h"
 #include "tests/assets/DownloaderWorld.h"
 
 #include <gtest/gtest.h>
@@ -158,4 +160,40 @@ TEST(BundleDownloaderSingle, JobStoppedWithTheHostStillReports) {
     EXPECT_FALSE(outcome.succeed);
     EXPECT_EQ(outcome.error, "Download stopped");
     world.Server().Release();
+}
+
+TEST(BundleDownloaderSingle, AStoredCopyTheLoaderDeletesIsNoLongerBookedPresent) {
+    OnDemandWorld world;
+    Outcome fetched;
+    world.Downloader().DownloadSingleAB("later/b0", fetched.Callback());
+    ASSERT_TRUE(world.RunUntil([&] { return fetched.calls > 0; }));
+    ASSERT_TRUE(fetched.succeed) << fetched.error;
+
+    // The stored copy is damaged later, and fetching it again fails.
+    io::File::WriteAllText(world.Data("later/b0"), "damaged");
+    world.SetRule("later/b0", {e2e::Fault::Status, 500, 0, -1});
+    Common::BundleLoader& loader = Common::BundleLoader::Singleton();
+    bool answered = false;
+    loader.LoadAssetBundle(
+        "later/b0", [&](const std::shared_ptr<Common::AssetRequest>&) { answered = true; }, false,
+        false);
+    ASSERT_TRUE(world.RunUntil([&] {
+        loader.Update();
+        return answered;
+    }));
+    while (loader.Find("later/b0"))
+        loader.DeleteAssetBundle("later/b0");
+    loader.Update();
+    EXPECT_FALSE(io::File::Exists(world.Data("later/b0")));
+    EXPECT_TRUE(world.Downloader().SingleABNeedDownload("later/b0"));
+    EXPECT_NE(world.Persisted("art.dat").find("later/b0,?,0;"), std::string::npos);
+
+    // A new start still knows it is missing, and fetches it when it is used.
+    world.SetRule("later/b0", {e2e::Fault::Status, 500, 0, 0});
+    Probe::Reset();
+    world.StartPlayer();
+    ASSERT_TRUE(world.CheckAndDownload());
+    EXPECT_TRUE(world.Downloader().SingleABNeedDownload("later/b0"));
+    // The lists rewritten for it are still those of the stored version: none is fetched again.
+    EXPECT_EQ(world.Hits("art.dat"), 1);
 }

@@ -28,8 +28,10 @@ struct LoaderWorld : World {
             const std::string name = "later/b" + std::to_string(i);
             lists[1].push_back({name, assets_test::BundleBytes("server " + name), true});
         }
-        if (!served.empty())
+        if (!served.empty()) {
             lists[1][0].bytes = served;
+            lists[1][0].raw = true;
+        }
         SetServer("1.2.1", lists);
         EXPECT_TRUE(CheckAndDownload());
     }
@@ -142,7 +144,8 @@ TEST(BundleLoaderDownload, ADownloadedBundleThatDoesNotOpenIsRetriedAndNotKept) 
     ASSERT_TRUE(world.StepUntil([&] { return !world.answers.empty(); })) << lines.All();
     EXPECT_EQ(world.answers[0].second, nullptr);
     EXPECT_EQ(world.Hits("later/b0"), 4);
-    EXPECT_EQ(lines.Count("Load asset failed, asset: later/b0"), 4);
+    // The downloader refuses the body, so no copy is stored for the loader to open.
+    EXPECT_EQ(lines.Count("Not an asset bundle: "), 4);
     EXPECT_FALSE(io::File::Exists(world.Data("later/b0")));
 }
 

@@ -64,6 +64,9 @@ struct BundleDownloaderProbe {
     static std::uint64_t ListInfo(std::string_view text, std::array<bool, 3> flags) {
         return D::OnDowloadedListInfo(text, flags);
     }
+    static std::string BundleCheck(const io::Bytes& bytes) {
+        return D::BundleContentError(bytes, "bundle");
+    }
     static bool IsSafe(std::string_view name) {
         std::string why;
         return D::IsSafeBundleName(name, why);
@@ -77,7 +80,11 @@ struct BundleDownloaderProbe {
         Get().m_bundles[i] = std::move(list);
         Get().m_dicBundles[i] = std::move(map);
     }
-    static std::size_t JournalSize() { return Get().m_bundleDownloaded.size(); }
+    // The journal in memory, once the full list writes that landed have been taken into account.
+    static std::size_t JournalSize() {
+        Get().SettleFullListWrite();
+        return Get().m_bundleDownloaded.size();
+    }
     static void Book(const Item& item) { Get().BookDownloaded(item, {}); }
     static void WriteJournal() { Get().WriteListFile4DownloadedB(); }
     static CatalogWriter::Ticket WriteAllLists() { return Get().WriteAllListFile(); }

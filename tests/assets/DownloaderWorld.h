@@ -9,15 +9,18 @@
 #include "platform/engine/PlayerPrefs.h"
 #include "platform/engine/assets/Resources.h"
 #include "platform/io/File.h"
+#include "platform/io/ZipArchive.h"
 #include "src/foundation/GameDefineAot.h"
 #include "tests/assets/DownloaderProbe.h"
 #include "tests/e2e/ScriptedServer.h"
+#include "tests/engine/BundleTestFiles.h"
 #include "tests/foundation/StartScene.h"
 #include "tests/io/TestFiles.h"
 #include "tests/support/LogCapture.h"
 
 #include <array>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <thread>
@@ -35,6 +38,7 @@ struct Bundle {
     std::string bytes;
     bool onDemand = false;
     std::string hash = {}; // empty: made from the bytes
+    bool raw = false;      // served as the bytes stand (a body that is no bundle)
 };
 using Lists = std::array<std::vector<Bundle>, 3>;
 
@@ -48,15 +52,35 @@ inline std::string HashOf(const Bundle& bundle) {
     return std::to_string(std::hash<std::string>{}(bundle.bytes));
 }
 
-// The server list form of a list.
+// The entry that holds a test bundle's content.
+inline const std::string kContentEntry = "content.txt";
+
+// The bundle as served and packaged: a real asset bundle (a zip archive) holding its content in
+// one entry, or its bytes as they are when they are a bundle already (or meant to be no bundle:
+// `raw`). The same content always gives the same bytes.
+inline const std::string& Served(const Bundle& bundle) {
+    static std::map<std::string, std::string> made;
+    if (bundle.raw || bundle.bytes.starts_with("PK\x03\x04"))
+        return bundle.bytes;
+    auto found = made.find(bundle.bytes);
+    if (found == made.end()) {
+        const io::Bytes zip = bundletest::ZipBytes({{kContentEntry, bundle.bytes}});
+        found = made.emplace(bundle.bytes, std::string(zip.begin(), zip.end())).first;
+    }
+    return found->second;
+}
+
+// The server list form of a list; each length is the served size.
 inline std::string ListText(const std::vector<Bundle>& list) {
     std::string text;
     for (const Bundle& b : list) {
-        text += b.name + "," + HashOf(b) + "," + std::to_string(b.bytes.size()) + "," +
+        text += b.name + "," + HashOf(b) + "," + std::to_string(Served(b).size()) + "," +
                 (b.onDemand ? "0" : "1") + ";";
     }
     return text;
 }
+
+struct TwoSets;
 
 class World {
 public:
@@ -81,6 +105,9 @@ public:
         BundleDownloader::TimeOut = 30;
         BundleDownloader::MaxRetryCount = 2;
         BundleDownloader::currentDecompressThreadsCount = 0;
+        BundleDownloader::MaxVersionBytes = 4096;
+        BundleDownloader::MaxListBytes = 32ull * 1024 * 1024;
+        BundleDownloader::MaxUnwrittenBundles = 2;
         GameDefineAot::AssetLoadFromLocal = false;
         engine::Resources::SetFolder("Resources");
         engine::Application::ResetToDefaults();
@@ -105,11 +132,13 @@ public:
             ServerFile(kListNames[i], text);
             sizes += std::to_string(text.size()) + ";";
             for (const Bundle& b : lists[i])
-                ServerFile(b.name, b.bytes);
+                ServerFile(b.name, Served(b));
         }
         ServerFile("version.dat", version);
         ServerFile("listinfo.dat", sizes);
     }
+    // The package holds sets.package at "1.1.1", the server sets.server at serverVersion.
+    void SetSets(const TwoSets& sets, const std::string& serverVersion = "2.2.1");
     void ServerFile(const std::string& name, const std::string& content) {
         m_folder.Write("server" + kBundlePath + name, content);
     }
@@ -128,7 +157,7 @@ public:
             entries.emplace_back("assets/" + kListNames[i], ListText(lists[i]));
             for (const Bundle& b : lists[i]) {
                 if (std::find(missing.begin(), missing.end(), b.name) == missing.end())
-                    entries.emplace_back("assets/" + b.name, b.bytes);
+                    entries.emplace_back("assets/" + b.name, Served(b));
             }
         }
         testfiles::MakeZip(m_folder / "package.apk", entries);
@@ -178,10 +207,21 @@ public:
                Downloader().CurrentStage() == Stage::DownloadSucceed;
     }
 
-    // The persisted file's text once every queued write has landed; "<none>" when absent.
+    // The persisted file's text once every queued write has landed; "<none>" when absent. A
+    // stored bundle reads as its content.
     std::string Persisted(const std::string& name) {
         Probe::WaitForWrites();
-        return io::File::Exists(Data(name)) ? io::File::ReadAllText(Data(name)) : "<none>";
+        if (!io::File::Exists(Data(name)))
+            return "<none>";
+        std::string text = io::File::ReadAllText(Data(name));
+        try {
+            const auto bundle = io::ZipArchive::OpenFile(Data(name));
+            if (const auto entry = bundle->Find(kContentEntry))
+                return bundle->ReadText(*entry);
+        } catch (const std::exception&) {
+            // not a bundle: the text as it stands
+        }
+        return text;
     }
 
     int Frames() const { return m_frames; }
@@ -242,10 +282,46 @@ inline std::vector<Bundle> Numbered(const std::string& prefix, int n,
     std::vector<Bundle> out;
     for (int i = 0; i < n; ++i) {
         std::string bytes = prefix + std::to_string(i) + " " + variant + " ";
-        bytes.resize(std::max(bytes.size(), size), static_cast<char>('a' + i % 26));
+        // Letters that do not compress, so that a bundle's served size is about its size.
+        std::uint32_t seed = static_cast<std::uint32_t>(i) * 2654435761u + 1u;
+        while (bytes.size() < size) {
+            seed = seed * 1664525u + 1013904223u;
+            bytes += static_cast<char>('a' + (seed >> 24) % 26);
+        }
         out.push_back({prefix + std::to_string(i), bytes});
     }
     return out;
+}
+
+// The package's set and a server one version on: list 0 has one bundle changed and one new,
+// list 1 one new bundle fetched when used; list 2 is the same.
+struct TwoSets {
+    Lists package;
+    Lists server;
+    TwoSets() {
+        package[0] = Numbered("ui/w", 6);
+        package[1] = Numbered("art/t", 4);
+        package[2] = Numbered("music/s", 3);
+        server = package;
+        server[0][2].bytes = "ui/w2 changed on the server";
+        server[0].push_back({"ui/new", "a new window"});
+        server[1].push_back({"art/later", "fetched when used", true});
+    }
+};
+
+// Lists of one bundle each, the same in the package and on the server: a server list may not be
+// empty.
+inline Lists Base() {
+    Lists lists;
+    lists[0] = {{"base/m", "main bundle"}};
+    lists[1] = {{"base/a", "art bundle"}};
+    lists[2] = {{"base/s", "music bundle"}};
+    return lists;
+}
+
+inline void World::SetSets(const TwoSets& sets, const std::string& serverVersion) {
+    SetPackage("1.1.1", sets.package);
+    SetServer(serverVersion, sets.server);
 }
 
 } // namespace downloadertest
