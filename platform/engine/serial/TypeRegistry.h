@@ -30,23 +30,26 @@
 
 namespace engine {
 
+// What the editor shows of a component type. Declared outside TypeRegistry so that it is complete
+// where RegisterComponent takes it as a defaulted argument.
+struct ComponentEditorInfo {
+    // Its path in the add-component menu ("UIAnimation/Tween/Tween Alpha To"); empty when the
+    // menu does not offer it.
+    std::string menuPath;
+    // A text field edited as a multi-line area of minLines to maxLines lines.
+    struct TextArea {
+        std::string field;
+        int minLines;
+        int maxLines;
+    };
+    std::vector<TextArea> textAreas = {};
+};
+
 class TypeRegistry {
 public:
     enum class Kind { Component, DataObject };
 
-    // What the editor shows of a component type.
-    struct EditorInfo {
-        // Its path in the add-component menu ("UIAnimation/Tween/Tween Alpha To"); empty when
-        // the menu does not offer it.
-        std::string menuPath;
-        // A text field edited as a multi-line area of minLines to maxLines lines.
-        struct TextArea {
-            std::string field;
-            int minLines;
-            int maxLines;
-        };
-        std::vector<TextArea> textAreas = {};
-    };
+    using EditorInfo = ComponentEditorInfo;
 
     struct TypeInfo {
         std::string name;
