@@ -59,6 +59,19 @@ bool SendAndReceive(XLuaManager& manager) {
     return true;
 }
 
+// Disposes the manager however the stage ends, a stage that throws included, so no Lua state
+// outlives it. A second Dispose does nothing.
+struct DisposeOnExit {
+    std::shared_ptr<XLuaManager> manager;
+    ~DisposeOnExit() {
+        try {
+            manager->Dispose();
+        } catch (const std::exception& e) {
+            engine::Log::Error(std::string("LuaStage: ") + e.what());
+        }
+    }
+};
+
 } // namespace
 
 engine::Task LuaStage(GameCore& core) {
@@ -68,11 +81,11 @@ engine::Task LuaStage(GameCore& core) {
         co_return;
     }
     std::shared_ptr<XLuaManager> manager = XLuaManager::Singleton();
+    const DisposeOnExit disposeOnExit{manager};
     bool initialized = false;
     manager->Initialize([&initialized] { initialized = true; });
     if (!initialized || !manager->GetLuaTable("main")) {
         core.Fail("Lua stage: the Lua bundle did not start");
-        manager->Dispose();
         co_return;
     }
 
@@ -99,7 +112,6 @@ engine::Task LuaStage(GameCore& core) {
     }
     if (!sent) {
         core.Fail("Lua stage: the message did not make the round trip through Lua");
-        manager->Dispose();
         co_return;
     }
     LuaHelper::OpenActivity(7);

@@ -17,17 +17,18 @@ UYooAsset::YooAssetLoadAot& Hook() {
     return *hook;
 }
 
-// The address the hook is asked for: lower-cased, which is done for ASCII only, so any other
-// address is refused rather than asked for in a case its owner did not write.
-std::string AddressOf(const std::string& fullPath) {
+} // namespace
+
+// Lower-casing is done for ASCII only, so any other address is refused rather than asked for in
+// a case its owner did not write.
+std::string LoadingBundle::Address() const {
+    const std::string fullPath = FullPath();
     if (!base::IsAscii(fullPath)) {
         throw engine::ArgumentException(
             "Asset addresses are ASCII, refused: \"" + base::ForLog(fullPath) + "\"", "path");
     }
     return base::ToLowerAscii(fullPath);
 }
-
-} // namespace
 
 LoadingBundle::LoadingBundle() : m_self(std::make_shared<LoadingBundle*>(this)) {}
 
@@ -43,7 +44,7 @@ void LoadingBundle::Load(std::function<void()> callback) {
 
 void LoadingBundle::Load() {
     const std::string fullPath = FullPath();
-    const std::string address = AddressOf(fullPath);
+    const std::string address = Address();
     if (packageType() == PackageType::None) {
         engine::Log::Error("PackageType can not setting " + fullPath);
     }
@@ -65,7 +66,7 @@ void LoadingBundle::Load() {
 }
 
 std::shared_ptr<package::AllAssetsHandle> LoadingBundle::LoadAll(package::AssetFilter filter) {
-    return Hook().LoadAllSync(AddressOf(FullPath()), packageType(), filter);
+    return Hook().LoadAllSync(Address(), packageType(), filter);
 }
 
 void LoadingBundle::OnLoaded(std::shared_ptr<package::AssetHandle> handle) {

@@ -24,6 +24,9 @@ public:
 
     // The asset's address, before lower-casing.
     virtual std::string FullPath() const = 0;
+    // The address the hook is asked for: FullPath() lower-cased. Throws engine::ArgumentException
+    // for an address that is not ASCII (lower-casing is ASCII only).
+    std::string Address() const;
 
 protected:
     // Takes the asset from the arrived handle.

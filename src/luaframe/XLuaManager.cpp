@@ -25,8 +25,8 @@ std::vector<engine::ObjectPtr<engine::TextAsset>> BundleTexts(const Common::LuaA
     if (!hook) {
         return texts;
     }
-    const auto handle = hook->LoadAllSync<engine::TextAsset>(base::ToLowerAscii(item.FullPath()),
-                                                             Common::PackageType::Main);
+    const auto handle =
+        hook->LoadAllSync<engine::TextAsset>(item.Address(), Common::PackageType::Main);
     if (handle) {
         for (const auto& asset : handle->AllAssetObjects()) {
             if (auto text = asset.As<engine::TextAsset>()) {
