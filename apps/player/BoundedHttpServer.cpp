@@ -1,13 +1,19 @@
 #include "apps/player/BoundedHttpServer.h"
 
+#include "platform/engine/Log.h"
+
 #include <algorithm>
 #include <arpa/inet.h>
 #include <atomic>
 #include <cerrno>
+#include <chrono>
+#include <cstring>
 #include <netinet/in.h>
 #include <poll.h>
+#include <string>
 #include <string_view>
 #include <sys/socket.h>
+#include <thread>
 #include <unistd.h>
 
 namespace player {
@@ -178,6 +184,7 @@ void BoundedHttpServer::Stop() {
 }
 
 void BoundedHttpServer::AcceptLoop() {
+    bool acceptFailing = false;
     for (;;) {
         {
             const std::lock_guard lock(m_mutex);
@@ -192,7 +199,17 @@ void BoundedHttpServer::AcceptLoop() {
         }
         const socket_t sock = ::accept4(svr_sock_, nullptr, nullptr, SOCK_CLOEXEC);
         if (sock != INVALID_SOCKET) {
+            acceptFailing = false;
             Admit(sock);
+        } else if (errno != EINTR && errno != EAGAIN && errno != ECONNABORTED) {
+            // Out of descriptors, say: the connection stays queued and poll answers at once, so
+            // back off instead of spinning, and say so once while it lasts.
+            if (!acceptFailing) {
+                engine::Log::Warning(std::string("Content server: accept failed: ") +
+                                     std::strerror(errno));
+                acceptFailing = true;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
     }
 }

@@ -102,8 +102,7 @@ bool IoPool::HasPendingWrites(const std::string& path) {
     return m_pathWork.contains(path);
 }
 
-bool IoPool::QueueReadBehindWrites(const std::string& path,
-                                   std::function<void(IoStatus, Bytes)> done) {
+bool IoPool::QueueReadBehindWrites(const std::string& path, ReadDone done) {
     std::lock_guard lock(m_mutex);
     auto queued = m_pathWork.find(path);
     if (queued == m_pathWork.end())
@@ -124,38 +123,35 @@ bool IoPool::QueueReadBehindWrites(const std::string& path,
 }
 
 void IoPool::ReadAsync(const std::string& path, ReadCallback callback) {
-    if (QueueReadBehindWrites(path, [callback](IoStatus status, Bytes data) {
-            if (callback)
-                callback(status, std::move(data));
-        }))
-        return;
-    auto file = Open(path, O_RDONLY, "Cannot open file");
-    Submit([file, callback = std::move(callback)] {
-        Bytes data;
-        IoStatus status = ReadOpen(*file, data);
+    auto deliver = [callback = std::move(callback)](IoStatus status, Bytes data) {
         if (callback)
             callback(status, std::move(data));
-    });
+    };
+    ReadThen(path, std::move(deliver));
 }
 
 void IoPool::ReadAsync(const std::string& path, ReadCallback callback, MainThreadQueue& deliverOn) {
-    if (QueueReadBehindWrites(
-            path, [callback, poster = deliverOn.GetPoster()](IoStatus status, Bytes data) mutable {
-                auto shared = std::make_shared<Bytes>(std::move(data));
-                poster.Post([status = std::move(status), shared, callback = std::move(callback)] {
-                    if (callback)
-                        callback(status, std::move(*shared));
-                });
-            }))
+    auto deliver = [callback = std::move(callback),
+                    poster = deliverOn.GetPoster()](IoStatus status, Bytes data) mutable {
+        auto shared = std::make_shared<Bytes>(std::move(data));
+        poster.Post([status = std::move(status), shared, callback = std::move(callback)] {
+            if (callback)
+                callback(status, std::move(*shared));
+        });
+    };
+    ReadThen(path, std::move(deliver));
+}
+
+// A read of a path with writes still pending waits behind them, so that it sees what was saved;
+// any other read opens the file now (its open error is the caller's) and reads on the pool.
+void IoPool::ReadThen(const std::string& path, ReadDone done) {
+    if (QueueReadBehindWrites(path, done))
         return;
     auto file = Open(path, O_RDONLY, "Cannot open file");
-    Submit([file, callback = std::move(callback), poster = deliverOn.GetPoster()]() mutable {
-        auto data = std::make_shared<Bytes>();
-        IoStatus status = ReadOpen(*file, *data);
-        poster.Post([status = std::move(status), data, callback = std::move(callback)] {
-            if (callback)
-                callback(status, std::move(*data));
-        });
+    Submit([file, done = std::move(done)]() mutable {
+        Bytes data;
+        IoStatus status = ReadOpen(*file, data);
+        done(std::move(status), std::move(data));
     });
 }
 

@@ -87,8 +87,11 @@ private:
 
     void Run();
     void Report(const std::string& message);
+    using ReadDone = std::function<void(IoStatus, Bytes)>;
     // A read of a path whose writes are pending joins their queue; false when none are.
-    bool QueueReadBehindWrites(const std::string& path, std::function<void(IoStatus, Bytes)> done);
+    bool QueueReadBehindWrites(const std::string& path, ReadDone done);
+    // Reads the path on the pool, behind its pending writes if any, then calls done there.
+    void ReadThen(const std::string& path, ReadDone done);
     // Runs the queued work of one path until none is left (a pool job).
     void DrainPath(std::string path, PathJob first);
 

@@ -59,6 +59,8 @@ engine::Task GameCore::RunStages() {
             co_await stages[m_stage].run(*this);
         } catch (const std::exception& e) {
             Fail(std::string("stage ") + stages[m_stage].name + " failed: " + e.what());
+        } catch (...) {
+            Fail(std::string("stage ") + stages[m_stage].name + " failed: unknown error");
         }
     }
     if (m_failed) {
