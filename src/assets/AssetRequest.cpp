@@ -192,12 +192,21 @@ void AssetRequest::OnLoadFailed(std::string_view error, bool fromPersistentCopy)
         fmt::format("Load asset failed, asset: {0}, exception: {1}", m_keyPath, error));
     if (fromPersistentCopy) {
         // A persistent copy that does not open must not be taken for a good one by later loads.
+        bool deleted = false;
         try {
             io::File::Delete(BundleLoader::GetAssetBundlePersistPath(m_keyPath));
-            Common::BundleDownloader::Singleton().OnStoredBundleDeleted(m_keyPath);
+            deleted = true;
         } catch (const std::exception& deleteError) {
             engine::Log::Warning(std::string("Cannot delete the damaged bundle: ") +
                                  deleteError.what());
+        }
+        try {
+            if (deleted)
+                Common::BundleDownloader::Singleton().OnStoredBundleDeleted(m_keyPath);
+        } catch (const std::exception& bookError) {
+            engine::Log::Warning(
+                std::string("Cannot book the damaged bundle for fetching again: ") +
+                bookError.what());
         }
     }
     TryToDownload();

@@ -227,10 +227,11 @@ void BundleDownloader::LoadListCheck() {
     if (!io::File::Exists(path))
         return; // a store from before the check file: its lists are trusted as they read
     std::string text;
+    std::string why;
     try {
         text = io::File::ReadAllText(path, MaxVersionBytes);
     } catch (const std::exception& e) {
-        text.clear();
+        why = ", " + base::ForLog(e.what());
     }
     ListCheck read;
     read.loaded = true;
@@ -256,7 +257,7 @@ void BundleDownloader::LoadListCheck() {
         return;
     }
     // A damaged check file vouches for nothing: the lists are fetched and compared again.
-    engine::Log::Info("Damaged stored file, read as missing: " + ListCheckFile);
+    engine::Log::Info("Damaged stored file, read as missing: " + ListCheckFile + why);
     m_listCheck.complete = false;
 }
 

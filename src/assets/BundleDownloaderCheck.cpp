@@ -212,6 +212,7 @@ engine::Task BundleDownloader::EtorCheck() {
     // The stored lists of the parts that did not change. One missing or damaged counts as
     // changed: its server list is fetched and compared again.
     std::array<std::optional<std::string>, 3> stored;
+    std::array<bool, 3> storedUnsound{};
     for (std::size_t i = 0; i < 3; ++i) {
         if (listNeedDownload[i] || m_bundles[i])
             continue;
@@ -220,8 +221,10 @@ engine::Task BundleDownloader::EtorCheck() {
             co_await loader;
             stored[i] = StoredListRead(i, loader);
         }
-        if (!stored[i])
+        if (!stored[i]) {
             listNeedDownload[i] = true;
+            storedUnsound[i] = true;
+        }
     }
 
     // The list sizes, for the progress fraction.
@@ -303,11 +306,12 @@ engine::Task BundleDownloader::EtorCheck() {
         OnWWWSucceed(0);
 
         // The list as this process knows it is truer than the file (it holds what was fetched
-        // since); otherwise the stored list, when it reads soundly.
+        // since); otherwise the stored list, when it reads soundly (one found unsound above is
+        // not read again: nothing has written it since).
         std::string persistedText;
         if (m_bundles[i]) {
             BuildListText(*m_bundles[i], persistedText);
-        } else if (!StoredListTooLarge(i)) {
+        } else if (!storedUnsound[i] && !StoredListTooLarge(i)) {
             net::UrlLoader loader(BundleLoader::GetAssetBundlePersistUrl(name));
             co_await loader;
             persistedText = StoredListRead(i, loader).value_or(std::string());

@@ -78,10 +78,11 @@ void LoadDllUI::Show(ObjectPtr<LoadDll> _loadDll, ObjectPtr<engine::Transform> p
             url = Common::BundleLoader::GetAssetBundlePersistUrl(bundleName);
         } else {
             textureName = "BG_Loading_1";
-            if (io::File::Exists(Common::BundleLoader::GetAssetBundlePersistPath("bg_loading_1"))) {
-                url = Common::BundleLoader::GetAssetBundlePersistUrl("bg_loading_1");
+            const std::string firstBg = engine::persistent::LoadingBgName(1);
+            if (io::File::Exists(Common::BundleLoader::GetAssetBundlePersistPath(firstBg))) {
+                url = Common::BundleLoader::GetAssetBundlePersistUrl(firstBg);
             } else {
-                url = Common::BundleLoader::GetAssetBundleStreamingUrl("image/bg_loading_1");
+                url = Common::BundleLoader::GetAssetBundleStreamingUrl("image/" + firstBg);
             }
         }
         if (loadDll) {
@@ -135,8 +136,9 @@ void LoadDllUI::ShowBackground(const net::HttpRequest& request, const std::strin
         bundle = net::BundleOf(request);
     } else {
         name = "BG_Loading_1";
-        bundle = engine::AssetBundle::LoadFromFile(engine::Application::StreamingAssetsPath() +
-                                                   "/image/" + "bg_loading_1");
+        bundle =
+            engine::AssetBundle::LoadFromFile(engine::Application::StreamingAssetsPath() +
+                                              "/image/" + engine::persistent::LoadingBgName(1));
     }
     if (!bundle) {
         return; // logged by the bundle; the screen keeps its template picture
