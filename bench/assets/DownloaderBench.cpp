@@ -1,5 +1,5 @@
-// Timed runs of the asset bundle downloader against baselines doing the same work in the same
-// run, paired and interleaved:
+// Timed runs of the asset bundle downloader, the first two against baselines doing the same work
+// in the same run, paired and interleaved:
 //   1. bulk download of 1,000 bundles of 64 KiB from a loopback server, 12 workers, through the
 //      real frame loop, uncapped and at 60 fps, against `curl --parallel --parallel-max 12` of the
 //      same URLs (curl writing each bundle to a file in a folder beside the downloader's) and
@@ -7,10 +7,11 @@
 //      with the main thread's time per frame;
 //   2. first-run copy of 1,000 packaged bundles of 100 KB out of a stored package zip into an
 //      empty folder, against `unzip -o` of the same entries;
-//   3. MarkBundles plus WriteAllListFile on lists of 10,000 and 100,000 entries: time and peak
+//   3. (no baseline) MarkBundles plus WriteAllListFile on lists of 10,000 and 100,000 entries: time
+//   and peak
 //      memory (the 10x step shows whether anything grows faster than the lists);
-//   4. the check that a fetched body is a bundle (run on the I/O pool before its write), per
-//      bundle of the bulk download.
+//   4. (no baseline) the check that a fetched body is a bundle (run on the I/O pool before its
+//      write), per bundle of the bulk download.
 // The served bundles are real asset bundles: a stored zip entry of random bytes each.
 // Usage: fg_downloader_bench [--quick]   (needs the curl and unzip tools; the files go below
 // TMPDIR, so TMPDIR=/dev/shm measures on tmpfs and a folder on a disk measures the flushes)
@@ -267,6 +268,9 @@ int main(int argc, char** argv) {
             StoredBundle(bench.Root(""), RandomBytes(64 * 1024, static_cast<std::uint32_t>(i))));
         bench.ServerFile(names.back(), bytes.back());
     }
+    std::uint64_t listed = 0;
+    for (const std::string& b : bytes)
+        listed += b.size();
     const std::string small = "s,h,5,1;";
     bench.ServerFile("s", "small");
     const std::string mainList = ListText(names, bytes);
@@ -301,9 +305,6 @@ int main(int argc, char** argv) {
         BundleDownloader& d = BundleDownloader::Singleton();
         d.CheckAsync();
         bench.UntilStage({Stage::CheckSucceed, Stage::CheckFailed});
-        std::uint64_t listed = 0;
-        for (const std::string& b : bytes)
-            listed += b.size();
         if (d.CurrentStage() != Stage::CheckSucceed || d.NeedDownloadBytes() != listed) {
             std::fprintf(stderr, "check failed: %s\n", d.Message().c_str());
             std::exit(1);
