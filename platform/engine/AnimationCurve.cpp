@@ -123,8 +123,7 @@ float AnimationCurve::Evaluate(float time) const noexcept {
 }
 
 int AnimationCurve::AddKey(const Keyframe& key) {
-    const auto at = std::lower_bound(m_keys.begin(), m_keys.end(), key.time,
-                                     [](const Keyframe& k, float t) { return k.time < t; });
+    const auto at = std::lower_bound(m_keys.begin(), m_keys.end(), key, Earlier);
     if (at != m_keys.end() && at->time == key.time) {
         return -1;
     }

@@ -93,6 +93,7 @@ TEST(AnimationCurve, EvaluateIsSafeWithANotANumberKey) {
     }
     EXPECT_EQ(curves[0].Keys().size(), 3u);
     EXPECT_TRUE(std::isnan(curves[1].Keys().back().time)); // sorted after the others
+    EXPECT_TRUE(std::isnan(added.Keys().back().time));     // added after the others
     EXPECT_NEAR(curves[1].Evaluate(0.5f), 0.5f, 1e-6f);
 }
 

@@ -9,8 +9,6 @@
 #include "src/uianimation/actions/ActionEntryType.h"
 #include "src/uianimation/actions/IAction.h"
 
-#include <algorithm>
-#include <cstddef>
 #include <cstdint>
 #include <vector>
 

@@ -97,11 +97,11 @@ void ActionRunner::OnExecutableActionEntryIsDone() {
 }
 
 void ActionRunner::CountDoneAtStart(int entryId, const IAction& action) {
-    const auto counted =
-        std::find_if(m_subscriptions.begin(), m_subscriptions.end(), [&](const Counted& c) {
-            return c.entryId == entryId && c.action.Get() == &action;
-        });
-    if (counted != m_subscriptions.end()) {
+    // The subscriptions are made in id order, one per counted entry.
+    const auto counted = std::lower_bound(m_subscriptions.begin(), m_subscriptions.end(), entryId,
+                                          [](const Counted& c, int id) { return c.entryId < id; });
+    if (counted != m_subscriptions.end() && counted->entryId == entryId &&
+        counted->action.Get() == &action) {
         OnExecutableActionEntryIsDone();
     }
 }

@@ -11,14 +11,15 @@ std::string WithoutNamespaces(std::string_view typeName) {
             continue;
         }
         // Drop the qualifier just copied, back to where this name began: the start, a template
-        // argument list, a parameter list, a comma or a space; "(anonymous namespace)" goes whole.
-        int parens = 0;
+        // argument list, a parameter list, a comma or a space; "(anonymous namespace)" and an
+        // enclosing template's arguments ("Outer<int>::Inner") go whole.
+        int depth = 0;
         while (!out.empty()) {
             const char c = out.back();
-            if (parens == 0 && (c == '<' || c == ',' || c == ' ' || c == '(')) {
+            if (depth == 0 && (c == '<' || c == ',' || c == ' ' || c == '(')) {
                 break;
             }
-            parens += c == ')' ? 1 : c == '(' ? -1 : 0;
+            depth += (c == ')' || c == '>') ? 1 : (c == '(' || c == '<') ? -1 : 0;
             out.pop_back();
         }
         ++i;

@@ -120,6 +120,8 @@ TEST(UISingletons, TemplateTypesAreNamedWithTheirArguments) {
          "Box<Item, vector<int, allocator<int> > >"},
         {"(anonymous namespace)::Box<(anonymous namespace)::Item>", "Box<Item>"},
         {"Game::Call<void (Game::Arg*)>", "Call<void (Arg*)>"},
+        {"Game::Outer<int>::Inner", "Inner"},
+        {"Game::Outer<Game::A>::Inner<Game::B>", "Inner<B>"},
     };
     for (const auto& n : names) {
         EXPECT_EQ(KelvaraUISystem::detail::WithoutNamespaces(n.full), n.shortName);
