@@ -193,13 +193,19 @@ void PushSharedWithValues(lua_State* L, const TypeInfo& type, void* object,
         absolute.push_back(lua_absindex(L, index));
     }
     const int cache = SharedCache(L);
+    // An argument the script left out lies above the top; its value is nil, not whatever the
+    // box pushed next takes its slot.
+    const int top = lua_gettop(L);
     Box* box = NewBox(L, type, static_cast<int>(absolute.size()));
     box->kind = BoxKind::Shared;
     box->object = object;
     box->owner = owner;
     box->valued = true;
     for (std::size_t i = 0; i < absolute.size(); ++i) {
-        lua_pushvalue(L, absolute[i]);
+        if (absolute[i] > top)
+            lua_pushnil(L);
+        else
+            lua_pushvalue(L, absolute[i]);
         lua_setiuservalue(L, -2, static_cast<int>(i) + 1);
     }
     lua_rawgeti(L, LUA_REGISTRYINDEX, cache);

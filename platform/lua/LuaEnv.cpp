@@ -195,6 +195,9 @@ std::size_t LuaEnv::MemoryInUse() const {
 }
 
 void LuaEnv::Dispose() {
+    if (m_core->L == nullptr) {
+        return; // closed, or closing: a finaliser's owner disposing again does nothing
+    }
     if (IsRunning()) {
         throw engine::InvalidOperationException(
             "The Lua environment cannot be disposed while Lua code runs in it; dispose it after "
